@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// Root of the source tree (for fixtures under tests/).
+QString sourceDir();
+// The build's share folder: translate.dat and the other files the program ships.
+QString shareDir();
+// ../shared/corpus beside the repository: real files from other programs.
+QString corpusDir();
+
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace testsupport
