@@ -90,3 +90,19 @@ function(lettrax_fuzz name source)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   lettrax_warnings(fuzz_${name})
 endfunction()
+
+# lettrax_ship_files(FILE...) — files the program reads from its own folder
+# (fonts, templates): copied into the build's share folder and installed.
+function(lettrax_ship_files)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(name "${file}" NAME)
+    get_filename_component(abs "${file}" ABSOLUTE)
+    add_custom_command(OUTPUT "${LETTRAX_SHARE_DIR}/${name}"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${abs}" "${LETTRAX_SHARE_DIR}/${name}"
+      DEPENDS "${abs}")
+    list(APPEND outputs "${LETTRAX_SHARE_DIR}/${name}")
+    install(FILES "${abs}" DESTINATION share/lettrax)
+  endforeach()
+  string(MD5 id "${CMAKE_CURRENT_SOURCE_DIR}")
+  add_custom_target(ship_${id} ALL DEPENDS ${outputs})
+endfunction()
