@@ -18,8 +18,8 @@ struct AppContext {
     // Message boxes; tests put an answering stand-in here.
     UserPrompts* prompts = nullptr;
 
-    UserPrompts& ask() { return prompts ? *prompts : defaultPrompts_; }
+    // Real message boxes, used when no stand-in is set.
+    UserPrompts defaultPrompts{};
 
-private:
-    UserPrompts defaultPrompts_;
+    UserPrompts& ask() { return prompts ? *prompts : defaultPrompts; }
 };
