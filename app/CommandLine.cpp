@@ -1,0 +1,132 @@
+#include "CommandLine.h"
+
+#include "AppSetup.h"
+#include "frame/CommandLineJob.h"
+#include "texttable/TranslationExport.h"
+#include "ui/frame/ProgramInfo.h"
+
+#include <QDir>
+#include <array>
+#include <functional>
+
+namespace {
+
+using Handler = std::function<int(const QStringList& args, QTextStream& out, QTextStream& err)>;
+
+struct CommandRow {
+    const char* name;
+    const char* usage;
+    const char* summary;
+    Handler run; // empty for commands that open a window
+};
+
+int printHelp(QTextStream& out);
+
+int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly)
+{
+    const QString folder = args.isEmpty() ? QDir::currentPath() : args.first();
+    if (!QDir(folder).exists()) {
+        err << "lettrax: folder does not exist: " << folder << Qt::endl;
+        return 1;
+    }
+    const auto setup = AppSetup::load();
+    const auto files = untranslatedOnly ? exportUntranslated(setup->texts.records())
+                                        : exportAllTexts(setup->texts.records());
+    QString error;
+    if (!writeExportFiles(files, folder, &error)) {
+        err << "lettrax: cannot write " << error << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+const std::array<CommandRow, 5> kCommands{{
+    {"--help", "--help", "Show this help.",
+     [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
+    {"--version", "--version", "Show the program version.",
+     [](const QStringList&, QTextStream& out, QTextStream&) {
+         out << "Lettrax " << kProgramVersion << Qt::endl;
+         return 0;
+     }},
+    {"--export-untranslated", "--export-untranslated [DIR]",
+     "Write outtrans_<language>.txt: the English texts that language lacks.",
+     [](const QStringList& args, QTextStream&, QTextStream& err) { return exportTexts(args, err, true); }},
+    {"--export-all-texts", "--export-all-texts [DIR]",
+     "Write outdbltx_<language>.txt: every text of the table, one file per language.",
+     [](const QStringList& args, QTextStream&, QTextStream& err) { return exportTexts(args, err, false); }},
+    {"--cnc", "--cnc [FILE]", "Open the CNC editor (with FILE loaded).", {}},
+}};
+
+int printHelp(QTextStream& out)
+{
+    out << "Usage:\n"
+           "  lettrax                      start the program\n"
+           "  lettrax FILE.dxf             start; on closing, write the TrueType text to FILE.dxf\n"
+           "  lettrax MODE PARAMETERS...   run one job without a window (three or more parameters):\n"
+           "    normalfs FONT LINESPACING CHARSPACING OUT.dxf RESOLUTION TEXT...\n"
+           "    normalgc FONT LINESPACING CHARSPACING OUT.nc HEIGHT TEXT...\n"
+           "    singlefs FONT LINESPACING CHARSPACING OUT.dxf RESOLUTION TEXT...\n"
+           "    singlegc FONT LINESPACING CHARSPACING OUT.nc HEIGHT TEXT...\n"
+           "    single FONT OUT.dxf TEXT...\n"
+           "    intern OUT.dxf TEXT...\n"
+           "    FONT OUT.dxf TEXT...      (a TrueType font name)\n"
+           "  Parameters starting with -- are options; a bare -- ends the options.\n\n"
+           "Commands:\n";
+    for (const CommandRow& row : kCommands)
+        out << "  " << QString::fromLatin1(row.usage).leftJustified(28) << " " << row.summary << "\n";
+    out.flush();
+    return 0;
+}
+
+const CommandRow* findCommand(const QString& name)
+{
+    for (const CommandRow& row : kCommands) {
+        if (name == QLatin1String(row.name))
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool isHeadlessCommand(const QStringList& arguments)
+{
+    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("--")))
+        return false;
+    const CommandRow* row = findCommand(arguments.first());
+    return !row || row->run; // an unknown option is reported without a window
+}
+
+int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.isEmpty())
+        return -1;
+    const CommandRow* row = findCommand(arguments.first());
+    if (!row) {
+        err << "lettrax: unknown option " << arguments.first() << " (see lettrax --help)" << Qt::endl;
+        return 2;
+    }
+    if (!row->run)
+        return -1;
+    return row->run(arguments.mid(1), out, err);
+}
+
+int runJob(const QStringList& positional, QTextStream& err)
+{
+    const auto job = parseCommandLineJob(positional);
+    if (!job)
+        return -1;
+    const QString what = job->mode == JobMode::FontName ? QStringLiteral("outline DXF (font name)")
+                                                        : jobModeKeyword(job->mode);
+    err << "lettrax: the " << what << " job is not available yet in this version; nothing was written."
+        << Qt::endl;
+    return 3;
+}
+
+bool startsWindows(const QStringList& arguments)
+{
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--cnc"))
+        return true;
+    const SplitArguments split = splitArguments(arguments);
+    return split.options.isEmpty() && split.positional.size() < 3;
+}

@@ -1,0 +1,235 @@
+#include "ui/frame/MainWindow.h"
+
+#include "common/SaveFile.h"
+#include "frame/SettingsStore.h"
+#include "platform/Shell.h"
+#include "texttable/MessageLists.h"
+#include "texttable/TextTable.h"
+#include "ui/frame/AppContext.h"
+#include "ui/frame/FormSettings.h"
+#include "ui/frame/LanguageMenu.h"
+#include "ui/frame/ProgramInfo.h"
+#include "ui/frame/TranslateAll.h"
+#include "ui/frame/WindowSet.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct PageRow {
+    const char16_t* caption;
+    bool visible;
+};
+
+constexpr std::array<PageRow, MainWindow::PageCount> kPages{{
+    {u"TrueType Schriftarten (Umriss)", true},
+    {u"Single Line Schrift (Mittellinie)", true},
+    {u"Mittellinien Editor", true},
+    {u"Eingebaute Vektorschriftart", false},
+    {u".fon Vektor Schriften", false},
+    {u"Schablonen", true},
+    {u"Designer", true},
+}};
+
+// Item k stands for 2^k pieces per curve.
+constexpr std::array<const char*, MainOptions::kSubdivisionChoices> kSubdivisionItems{
+    "1", "2", "4", "8", "16", "32", "64", "128", "256", "512"};
+
+QComboBox* makeSubdivisionCombo(const QString& name, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    for (const char* item : kSubdivisionItems)
+        combo->addItem(QString::fromLatin1(item));
+    combo->setCurrentIndex(MainOptions::kDefaultSubdivision);
+    return combo;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context),
+      stored_(std::make_unique<FormSettings>(context.settings, QStringLiteral("TMainForm"), this))
+{
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(QString::fromUtf16(kMainCaption));
+    resize(1000, 700);
+
+    buildMenus();
+    buildPages();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(pages_, 1);
+    layout->addWidget(buildBottomBar());
+    setCentralWidget(central);
+
+    stored_->add(QStringLiteral("KeinegeschlossenenPolylineserzeugensonderneinzelneLinien1.Checked"),
+                 noClosedPolylines_);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Datei"));
+    file->setObjectName(QStringLiteral("Datei1"));
+    // Projects are stored once every page they hold is there.
+    QAction* openProject = file->addAction(QStringLiteral("Projekt öffnen..."));
+    QAction* saveProject = file->addAction(QStringLiteral("Projekt speichern unter..."));
+    openProject->setEnabled(false);
+    saveProject->setEnabled(false);
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("Optionen"));
+    options->setObjectName(QStringLiteral("Optionen1"));
+    noClosedPolylines_ = options->addAction(QStringLiteral("Keine geschlossenen Polylines erzeugen, sondern einzelne Linien"));
+    noClosedPolylines_->setObjectName(QStringLiteral("KeinegeschlossenenPolylineserzeugensonderneinzelneLinien1"));
+    noClosedPolylines_->setCheckable(true);
+}
+
+void MainWindow::buildPages()
+{
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    for (int i = 0; i < PageCount; ++i) {
+        auto* page = new QWidget(pages_);
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        pages_->addTab(page, QString::fromUtf16(kPages[i].caption));
+        pages_->setTabVisible(i, kPages[i].visible);
+    }
+    const std::array<const char*, 3> names{"Anzlinien", "Anzlinien2", "Anzlinien3"};
+    const std::array<int, 3> pageOf{TrueTypePage, SingleLinePage, StencilPage};
+    for (int i = 0; i < 3; ++i) {
+        subdivision_[i] = makeSubdivisionCombo(QString::fromLatin1(names[i]), pages_->widget(pageOf[i]));
+        subdivision_[i]->hide();
+    }
+}
+
+QWidget* MainWindow::buildBottomBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("BottomBar"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* web = new QPushButton(QStringLiteral("Homepage"), bar);
+    web->setObjectName(QStringLiteral("WebButton"));
+    auto* about = new QPushButton(QStringLiteral("Über..."), bar);
+    about->setObjectName(QStringLiteral("AboutButton"));
+    languageButton_ = new QPushButton(QStringLiteral("Sprache"), bar);
+    languageButton_->setObjectName(QStringLiteral("LanguageButton"));
+    auto* quit = new QPushButton(QStringLiteral("Ende"), bar);
+    quit->setObjectName(QStringLiteral("EndButton"));
+    layout->addWidget(web);
+    layout->addStretch(1);
+    layout->addWidget(about);
+    layout->addWidget(languageButton_);
+    layout->addWidget(quit);
+
+    languageMenu_ = new LanguageMenu(this);
+    connect(web, &QPushButton::clicked, this, &MainWindow::openWebPage);
+    connect(about, &QPushButton::clicked, this, &MainWindow::showAbout);
+    connect(languageButton_, &QPushButton::clicked, this,
+            [this] { languageMenu_->popup(languageButton_->mapToGlobal(QPoint(5, 5))); });
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    connect(languageMenu_, &LanguageMenu::languageChosen, this, &MainWindow::chooseLanguage);
+    connect(languageMenu_, &LanguageMenu::translateEditorRequested, this, &MainWindow::openTranslateEditor);
+    return bar;
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!notfirst_)
+        startUp();
+}
+
+void MainWindow::startUp()
+{
+    if (notfirst_)
+        return;
+    stored_->restore();
+    LoadOptions();
+
+    TextTable& texts = context_.texts;
+    RegisterMessageLists(texts);
+    texts.setLanguage(languagesetto_);
+    if (languagesetto_ != 0 && windows_) {
+        for (QWidget* window : windows_->all())
+            TranslateAll(texts, window);
+    }
+    notfirst_ = true;
+    applicationTitle_ = texts.Translate(kApplicationTitle);
+}
+
+void MainWindow::LoadOptions()
+{
+    languagesetto_ = kDefaultLanguageId;
+    languageMenu_->showChecked(kDefaultLanguageId);
+    QFile file(context_.folders.dataFolder(false) + QLatin1Char('/') + QString::fromUtf16(kMainOptionsFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const LoadedMainOptions loaded = parseMainOptions(file.read(64));
+    if (loaded.language) {
+        languagesetto_ = *loaded.language;
+        languageMenu_->showChecked(languagesetto_);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (loaded.subdivision[i])
+            subdivision_[i]->setCurrentIndex(*loaded.subdivision[i]);
+    }
+}
+
+MainOptions MainWindow::currentOptions() const
+{
+    MainOptions options;
+    options.language = context_.texts.language();
+    for (int i = 0; i < 3; ++i)
+        options.subdivision[i] = subdivision_[i]->currentIndex();
+    return options;
+}
+
+bool MainWindow::SaveOptions() const
+{
+    return saveFileAtomically(context_.folders.writablePath(QString::fromUtf16(kMainOptionsFileName)),
+                              serializeMainOptions(currentOptions()));
+}
+
+void MainWindow::chooseLanguage(int language)
+{
+    TextTable& texts = context_.texts;
+    texts.setLanguage(language);
+    context_.ask().information(this, MainMessage(texts, 2), MainMessage(texts, 1));
+    SaveOptions();
+}
+
+void MainWindow::openTranslateEditor()
+{
+    if (QWidget* editor = windows_ ? windows_->find(QStringLiteral("TTranslateForm")) : nullptr) {
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
+    }
+}
+
+void MainWindow::showAbout()
+{
+    if (auto* about = windows_ ? qobject_cast<QDialog*>(windows_->find(QStringLiteral("TAboutBox"))) : nullptr)
+        about->exec();
+}
+
+void MainWindow::openWebPage() { platform::openExternally(QString::fromLatin1(kWebAddress)); }
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    SaveOptions();
+    stored_->save();
+    QMainWindow::closeEvent(event);
+    QApplication::quit();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "frame/MainOptions.h"
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class FormSettings;
+class LanguageMenu;
+class QAction;
+class QComboBox;
+class QPushButton;
+class QTabWidget;
+class WindowSet;
+struct AppContext;
+
+// TMainForm: the pages that turn text into geometry, the bottom button bar
+// and the "Datei" and "Optionen" menus. Its first show runs the start-up
+// step; closing it saves options.dat and ends the program.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Page { TrueTypePage, SingleLinePage, CentreLineEditorPage, BuiltInVectorFontPage, FonVectorFontPage,
+                StencilPage, DesignerPage, PageCount };
+
+    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void setWindowSet(WindowSet* windows) { windows_ = windows; }
+
+    QTabWidget* pages() const { return pages_; }
+    // The subdivision choice of the TrueType (0), single-line (1) and stencil
+    // (2) pages, kept in options.dat.
+    QComboBox* subdivisionCombo(int which) const { return subdivision_[which]; }
+    LanguageMenu* languageMenu() const { return languageMenu_; }
+    QPushButton* languageButton() const { return languageButton_; }
+    QAction* noClosedPolylinesAction() const { return noClosedPolylines_; }
+    // The main window's stored control values (section "TMainForm"); pages
+    // add theirs.
+    FormSettings& storedSettings() { return *stored_; }
+
+    // The start-up step of the first show; later shows do nothing.
+    void startUp();
+    bool notfirst() const { return notfirst_; }
+    int languagesetto() const { return languagesetto_; }
+    const QString& applicationTitle() const { return applicationTitle_; }
+
+    void LoadOptions();
+    bool SaveOptions() const;
+    MainOptions currentOptions() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildPages();
+    QWidget* buildBottomBar();
+    void chooseLanguage(int language);
+    void openTranslateEditor();
+    void showAbout();
+    void openWebPage();
+
+    AppContext& context_;
+    WindowSet* windows_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    std::array<QComboBox*, 3> subdivision_{};
+    LanguageMenu* languageMenu_ = nullptr;
+    QPushButton* languageButton_ = nullptr;
+    QAction* noClosedPolylines_ = nullptr;
+    std::unique_ptr<FormSettings> stored_;
+    bool notfirst_ = false;
+    int languagesetto_ = kDefaultLanguageId;
+    QString applicationTitle_;
+
+    static constexpr int kDefaultLanguageId = 1;
+};

@@ -1,0 +1,91 @@
+#include "ui/frame/WindowSet.h"
+
+#include "ui/frame/AboutBox.h"
+#include "ui/frame/AppContext.h"
+#include "ui/frame/MainWindow.h"
+#include "ui/frame/PlaceholderWindow.h"
+#include "ui/texttable/TranslateForm.h"
+
+#include <array>
+
+namespace {
+
+using Factory = QWidget* (*)(AppContext&);
+
+struct WindowRow {
+    const char* className;
+    const char16_t* caption;
+    Factory create; // nullptr: the window's content comes later
+};
+
+// The order windows are created in; the main window first.
+const std::array<WindowRow, 35> kWindows{{
+    {"TMainForm", u"Veltrop Lettrax und G-Code 3.5", [](AppContext& c) -> QWidget* { return new MainWindow(c); }},
+    {"TAboutBox", u"Info", [](AppContext&) -> QWidget* { return new AboutBox; }},
+    {"TAddNewLayerForm", u"Neue Ebene hinzufügen", nullptr},
+    {"TAddTextForm", u"Text Objekt hinzufügen", nullptr},
+    {"TArrayForm", u"Array erstellen", nullptr},
+    {"TAusdruckberechnenForm", u"Ausdruck berechnen", nullptr},
+    {"TCNCAddTextForm", u"Text hinzufügen", nullptr},
+    {"TCNCForm", u"Veltrop Pathwright 1.0", nullptr},
+    {"TCreateFontForm", u"Schriftart neu erzeugen", nullptr},
+    {"TDruckenForm", u"Drucken/Seite einrichten", nullptr},
+    {"TDXFImportForm", u"DXF Datei importieren", nullptr},
+    {"TDXFMainForm", u"DXF Editor", nullptr},
+    {"TESSIForm", u"Als ESSI Code ausgeben", nullptr},
+    {"TGravur2Form", u"Gravur 3D", nullptr},
+    {"TGCodeForm", u"Als G-Code ausgeben", nullptr},
+    {"TGravur3DForm", u"3D Gravur", nullptr},
+    {"TKreisForm", u"Kreisförmig anordnern", nullptr},
+    {"TLayerForm", u"Ebenen", nullptr},
+    {"TLinienstilForm", u"Linienstil hinzufügen", nullptr},
+    {"TNummerBlocksForm", u"Blöcke neu nummerieren", nullptr},
+    {"TOptionenForm", u"Optionen", nullptr},
+    {"TOrdnerForm", u"Ordner für Unterprogramme", nullptr},
+    {"TPolygonForm", u"Vieleck", nullptr},
+    {"TPortConfigForm", u"Port Einstellungen", nullptr},
+    {"TPrintForm", u"Bild drucken...", nullptr},
+    {"TRotationsForm", u"Rotationswinkel eingeben", nullptr},
+    {"TSchabloneDruckenForm", u"Schablone Drucken", nullptr},
+    {"TShowVariablesForm", u"Variablen anzeigen", nullptr},
+    {"TSingleTextForm", u"Single Line Text Object hinzufügen", nullptr},
+    {"TSkalierungForm", u"Skalierungsfaktor eingeben", nullptr},
+    {"TTranslateForm", u"Übersetzen", [](AppContext& c) -> QWidget* { return new TranslateForm(c); }},
+    {"TViewPortForm", u"Viewport konfigurieren", nullptr},
+    {"TZeilennummerForm", u"Zur Zeilennummer springen", nullptr},
+    {"TUmrandungForm", u"Umrandung", nullptr},
+    {"TStegVerschiebenForm", u"Steg individuell verschieben...", nullptr},
+}};
+
+} // namespace
+
+WindowSet::WindowSet(AppContext& context)
+{
+    for (const WindowRow& row : kWindows) {
+        const QString className = QString::fromLatin1(row.className);
+        QWidget* window = row.create ? row.create(context)
+                                     : new PlaceholderWindow(className, QString::fromUtf16(row.caption));
+        window->setObjectName(className);
+        owned_.emplace_back(window);
+        order_.push_back(window);
+    }
+    mainWindow().setWindowSet(this);
+}
+
+WindowSet::~WindowSet()
+{
+    // Later windows may refer to earlier ones; free in reverse order.
+    while (!owned_.empty())
+        owned_.pop_back();
+}
+
+MainWindow& WindowSet::mainWindow() const { return *static_cast<MainWindow*>(order_.front()); }
+
+QWidget* WindowSet::find(const QString& className) const
+{
+    for (QWidget* window : order_) {
+        if (window->objectName() == className)
+            return window;
+    }
+    return nullptr;
+}
