@@ -33,6 +33,7 @@ public:
     // The text in the current language with the input's leading and trailing
     // blanks kept; the input itself when there is no such text.
     QString Translate(QStringView text);
+    QString Translate(const QString& text) { return Translate(QStringView(text)); }
 
     // Writes the table to the save path. False (and nothing changed on disk)
     // when it cannot be written.
