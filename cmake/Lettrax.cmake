@@ -70,7 +70,7 @@ function(lettrax_test name)
   add_test(NAME ${name} COMMAND tests_${name} --gtest_brief=1
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;LETTRAX_SOURCE_DIR=${PROJECT_SOURCE_DIR};LETTRAX_SHARE_DIR=${LETTRAX_SHARE_DIR};LETTRAX_CORPUS_DIR=${PROJECT_SOURCE_DIR}/../shared/corpus")
+    "QT_QPA_PLATFORM=offscreen;LETTRAX_SOURCE_DIR=${PROJECT_SOURCE_DIR};LETTRAX_SHARE_DIR=${LETTRAX_SHARE_DIR};LETTRAX_CORPUS_DIR=${PROJECT_SOURCE_DIR}/../shared/corpus;LETTRAX_BINARY=$<TARGET_FILE:lettrax>")
 endfunction()
 
 # lettrax_bench(NAME LIBS ...) — a Google Benchmark program from the folder's .cpp files.

@@ -17,6 +17,7 @@ static QString fromEnv(const char* name)
 QString sourceDir() { return fromEnv("LETTRAX_SOURCE_DIR"); }
 QString shareDir() { return fromEnv("LETTRAX_SHARE_DIR"); }
 QString corpusDir() { return QDir::cleanPath(fromEnv("LETTRAX_CORPUS_DIR")); }
+QString binaryPath() { return fromEnv("LETTRAX_BINARY"); }
 
 QByteArray readFile(const QString& path)
 {

@@ -12,8 +12,15 @@ QString sourceDir();
 QString shareDir();
 // ../shared/corpus beside the repository: real files from other programs.
 QString corpusDir();
+// The lettrax executable of this build.
+QString binaryPath();
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace testsupport
+
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

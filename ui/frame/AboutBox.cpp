@@ -1,6 +1,7 @@
 #include "ui/frame/AboutBox.h"
 
 #include "ui/frame/ProgramInfo.h"
+#include "ui/frame/TranslateAll.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +17,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
     title->setFont(big);
-    auto* version = new QLabel(QStringLiteral("Version %1").arg(QString::fromLatin1(kProgramVersion)), this);
+    auto* version = new QLabel(QStringLiteral("Lettrax %1").arg(QString::fromLatin1(kProgramVersion)), this);
+    keepUntranslated(version);
     auto* what = new QLabel(QStringLiteral("Schriften für Gravur, Fräsen und Schneiden: DXF, G-Code und ESSI."), this);
     what->setWordWrap(true);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -46,10 +46,14 @@ void translateAction(TextTable& table, QAction* action)
         return;
     if (action->isSeparator())
         return;
-    // Qt reports the caption as hint when none was set; only a hint of its own
-    // is looked up.
+    // Qt reports the caption, without '&' and a trailing ellipsis, as hint
+    // when none was set; only a hint of its own is looked up.
     QString plain = action->text();
     plain.remove(QLatin1Char('&'));
+    if (plain.endsWith(QLatin1String("...")))
+        plain.chop(3);
+    else if (plain.endsWith(QChar(0x2026)))
+        plain.chop(1);
     const QString hint = action->toolTip();
     action->setText(translated(table, action->text()));
     if (!hint.isEmpty() && hint != plain)
