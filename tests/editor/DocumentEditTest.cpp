@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -210,7 +211,7 @@ TEST(DocumentFile, SaveOverTheOpenFileKeepsUndo)
     EXPECT_TRUE(doc.Undo());
     EXPECT_TRUE(doc.Undo());
     EXPECT_EQ(text(doc), content);
-    EXPECT_EQ(dir.entryList().size(), 1); // hmm
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("prog.nc")});
 }
 
 TEST(DocumentFile, FailedSaveLeavesTheTargetIntact)

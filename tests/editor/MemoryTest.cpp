@@ -65,13 +65,13 @@ TEST(Memory, DeletingWholeUnreadBlocksReadsNothing)
     Store s(content, 4096);
     s.mem->deletedata(4096, 4096);
     s.mem->deletedata(0, 10);          // head of a block
-    s.mem->deletedata(4096 * 2 - 20, 10); // tail of the last block
+    s.mem->deletedata(4096 * 2 - 20, 10); // tail of a block
     EXPECT_EQ(s.mem->bytesReadFromFile(), 0);
     EXPECT_EQ(s.mem->allocatedBlockBytes(), 0);
     QByteArray expected = content;
     expected.remove(4096, 4096);
     expected.remove(0, 10);
-    expected.remove(expected.size() - 10, 10);
+    expected.remove(4096 * 2 - 20, 10);
     EXPECT_EQ(s.mem->getdata(0, s.mem->size()), expected);
 }
 

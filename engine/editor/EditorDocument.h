@@ -1,0 +1,150 @@
+#pragma once
+
+#include "common/LineSource.h"
+#include "editor/TMemory.h"
+#include "editor/TextSearch.h"
+#include "editor/UndoList.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// What the editor control edits, without any window: the store, the caret
+// and selection, the first displayed byte, the modes, undo, search and
+// replace, file opening and saving, and the line access the interpreter and
+// the text operations use. The control adds painting, keys and dialogs.
+class EditorDocument : public LineSource {
+public:
+    explicit EditorDocument(qint64 blockSize = TMemory::kBlockSize);
+    ~EditorDocument() override;
+
+    TMemory& mem() { return *mem_; }
+    qint64 size() const { return mem_->size(); }
+
+    // --- Document
+    // Empty document; undo is cleared.
+    void NewItNow();
+    // Also forgets the file name and marks the document unchanged.
+    void FileNew();
+    // Opens the file read-only as a new document (undo cleared). On failure
+    // the current document stays as it was and error says why.
+    bool OpenFileWithName(const QString& name, QString* error);
+    // Writes the document to name; a failed save leaves the previous file
+    // intact. On success the saved file backs the document from then on,
+    // with the undo history kept. progress may cancel (cancelled set).
+    bool SaveAsFile(const QString& name, QString* error,
+                    const std::function<bool(qint64, qint64)>& progress = {}, bool* cancelled = nullptr);
+    bool FileOpened() const { return mem_->hasFile(); }
+    const QString& fileName() const { return afilename; }
+    bool isChanged() const { return changed; }
+    void SetChanged() { changed = true; }
+    void SetUnChanged() { changed = false; }
+
+    // --- Caret, selection, first displayed byte
+    qint64 curx() const { return curx_; }
+    qint64 markx() const { return markx_; }
+    qint64 posy() const { return posy_; }
+    // Moves the caret; without extend the selection is cleared.
+    void setCaret(qint64 pos, bool extend = false);
+    void setSelection(qint64 anchor, qint64 caret);
+    void setPosy(qint64 top);
+    bool IsSomethingSelected() const { return markx_ != curx_; }
+    qint64 selStart() const { return std::min(curx_, markx_); }
+    qint64 selEnd() const { return std::max(curx_, markx_); }
+    void SelectAll();
+    QByteArray selectedBytes();
+
+    bool overwrite = false;
+    bool insertuppercase = false;
+
+    // --- Editing, each recorded for undo
+    // A typed byte: replaces the selection, then is inserted (or overwrites
+    // the byte at the caret in overwrite mode); the caret moves right.
+    void insertchar(char c);
+    // Enter: CR LF, inserted in either mode.
+    void insertNewline();
+    // A block (paste, drop): replaces the selection; the caret goes after it.
+    void insertText(QByteArrayView bytes);
+    // Delete (backspace false) or Backspace: the selection, else the byte at
+    // (Delete) or before (Backspace) the caret; a CR LF pair goes as one.
+    void deletechar(bool backspace);
+    void deleteRange(qint64 pos, qint64 len);
+    void DeleteSelected();
+    // Moves or copies the bytes [from, from + len) to the position to, as
+    // one undo step; the moved bytes end up selected.
+    void moveBytes(qint64 from, qint64 len, qint64 to, bool copy);
+
+    bool Undo();
+    bool ReDo();
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    void setOnlyOneStep(bool one) { undo_.onlyonestep = one; }
+    const UndoList& undoList() const { return undo_; }
+    void StartUndoGroup() { undo_.StartUndoGroup(); }
+    void EndUndoGroup() { undo_.EndUndoGroup(); }
+
+    // No painting, one undo group; the end puts caret and display at the
+    // start and marks the document changed.
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    bool isUpdating() const { return updating_ > 0; }
+
+    // --- Search and replace
+    // Forward from the caret (match selected, caret after it) or backward
+    // from the selection start (caret at the match, anchor after it).
+    bool findNext(QByteArrayView pattern, bool caseSensitive, bool backward,
+                  const SearchProgress& progress = {}, bool* cancelled = nullptr);
+    // The next match from the caret is replaced, the replacement selected
+    // with the caret after it.
+    bool replaceNext(QByteArrayView pattern, QByteArrayView replacement, bool caseSensitive,
+                     const SearchProgress& progress = {}, bool* cancelled = nullptr);
+    // Every match from the caret on, as one undo group. Returns the count.
+    qint64 replaceAll(QByteArrayView pattern, QByteArrayView replacement, bool caseSensitive,
+                      const SearchProgress& progress = {}, bool* cancelled = nullptr);
+
+    // --- Line access (independent of the caret)
+    void FirstLine() override;
+    bool NextLine() override;
+    bool PrevLine() override;
+    const QByteArray& line() const override { return line_; }
+    qint64 alinenr() const override { return alinenr_; }
+    qint64 olpos() const override { return olpos_; }
+    qint64 lpos() const override { return lpos_; }
+    void ReplaceLine(const QByteArray& text) override;
+    void DeleteLine() override;
+    // Selects the current line.
+    void MarkLine() override;
+
+    // Called after every change of the text.
+    std::function<void()> onEdited;
+
+private:
+    void edited();
+    // Keeps positions after an edit at pos pointing at the same bytes.
+    void shiftPositions(qint64 pos, qint64 removed, qint64 inserted);
+    void clampPositions();
+    void resetDocumentState();
+
+    // A window of the document kept for the line iterator.
+    int cachedByte(qint64 pos, bool forward);
+    void invalidateCache() { cachePos_ = -1; }
+
+    qint64 blockSize_;
+    std::unique_ptr<TMemory> mem_;
+    UndoList undo_;
+    QString afilename;
+    bool changed = false;
+    qint64 curx_ = 0;
+    qint64 markx_ = 0;
+    qint64 posy_ = 0;
+    int updating_ = 0;
+
+    QByteArray line_;
+    qint64 alinenr_ = -1;
+    qint64 olpos_ = 0;
+    qint64 lpos_ = 0;
+    qint64 cachePos_ = -1;
+    QByteArray cache_;
+};
