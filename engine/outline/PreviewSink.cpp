@@ -1,0 +1,64 @@
+#include "outline/PreviewSink.h"
+
+#include "outline/ArcFit.h"
+
+#include <QLineF>
+#include <QPainter>
+
+namespace outline {
+
+PreviewSink::PreviewSink(QPainter& painter, const QRect& area)
+    : painter_(painter), left_(area.left() - 2.0), top_(area.top() - 2.0), right_(area.right() + 2.0),
+      bottom_(area.bottom() + 2.0)
+{
+}
+
+void PreviewSink::drawSegment(const ScreenPoint& from, const ScreenPoint& to)
+{
+    line({double(from.x), double(from.y)}, {double(to.x), double(to.y)});
+}
+
+void PreviewSink::drawArc(const ArcGeometry& arc)
+{
+    PointD points[100];
+    screenArcPoints(arc, points);
+    for (int k = 0; k < 99; ++k)
+        line(points[k], points[k + 1]);
+}
+
+void PreviewSink::line(PointD a, PointD b)
+{
+    // Liang–Barsky clipping against the area widened by two pixels.
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    double t0 = 0;
+    double t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - left_, right_ - a.x, a.y - top_, bottom_ - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1)
+                return;
+            if (t > t0)
+                t0 = t;
+        } else {
+            if (t < t0)
+                return;
+            if (t < t1)
+                t1 = t;
+        }
+    }
+    if (!(t0 <= t1))
+        return;
+    const PointD from = t0 > 0 ? PointD{a.x + t0 * dx, a.y + t0 * dy} : a;
+    const PointD to = t1 < 1 ? PointD{a.x + t1 * dx, a.y + t1 * dy} : b;
+    painter_.drawLine(QLineF(from.x, from.y, to.x, to.y));
+}
+
+} // namespace outline
