@@ -38,8 +38,23 @@ int runHeadless(int argc, char** argv, const QStringList& arguments)
     return runJob(split.positional, err);
 }
 
+bool displayAvailable()
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+           || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
+}
+
 int runWindows(int argc, char** argv)
 {
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "lettrax: no display to show the windows on (DISPLAY is not set).\n"
+                             "Jobs with three or more parameters run without one; see lettrax --help.\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf16(kApplicationTitle));
     // Closing the main window ends the program, whatever else is open.
