@@ -1,0 +1,469 @@
+#include "cnc/MacroExpression.h"
+
+#include "cnc/MacroNumber.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586477;
+// Nesting of brackets and functions beyond this is not a program but an
+// attack on the stack.
+constexpr int kMaxDepth = 200;
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t findNoCase(std::string_view text, std::string_view key, std::size_t from)
+{
+    if (key.size() > text.size())
+        return std::string_view::npos;
+    for (std::size_t i = from; i + key.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < key.size() && upper(text[i + k]) == key[k])
+            ++k;
+        if (k == key.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+double toNumberOrZero(std::string_view text)
+{
+    double v = 0;
+    return parseMacroNumber(text, v) ? v : 0.0;
+}
+
+// round() to a 64-bit integer without overflow.
+long long toInt64(double v)
+{
+    const double r = roundHalfEven(v);
+    if (std::isnan(r))
+        return 0;
+    if (r >= 9.2233720368547758e18)
+        return LLONG_MAX;
+    if (r <= -9.2233720368547758e18)
+        return LLONG_MIN;
+    return static_cast<long long>(r);
+}
+
+double degToRad(double x) { return x / 360.0 * kTwoPi; }
+double radToDeg(double x) { return x * 360.0 / kTwoPi; }
+
+bool applyFunction(std::string_view name, double a, double b, double& out)
+{
+    if (name == "ATAN" || name == "ATN") {
+        out = radToDeg(std::atan2(a, b));
+    } else if (name == "LN") {
+        out = a > 0 ? std::log(a) : 0.0;
+        if (!std::isfinite(out))
+            out = 0;
+    } else if (name == "FUP") {
+        out = std::ceil(a);
+    } else if (name == "FIX") {
+        out = std::floor(a);
+    } else if (name == "EXP") {
+        out = std::exp(a);
+    } else if (name == "ROUND" || name == "RND") {
+        out = roundHalfEven(a);
+    } else if (name == "SQRT" || name == "SQR") {
+        if (a < 0 || std::isnan(a))
+            return false;
+        out = std::sqrt(a);
+    } else if (name == "ABS") {
+        out = std::fabs(a);
+    } else if (name == "ACOS" || name == "ASIN") {
+        if (!(a >= -1 && a <= 1))
+            return false;
+        out = radToDeg(name == "ACOS" ? std::acos(a) : std::asin(a));
+    } else if (name == "COS") {
+        out = std::cos(degToRad(a));
+    } else if (name == "SIN") {
+        out = std::sin(degToRad(a));
+    } else {
+        out = std::tan(degToRad(a));
+    }
+    return true;
+}
+
+// Cuts the bracket pair at or after from out of text; false when there is no
+// opening bracket. Without a closing bracket the argument runs to the end.
+bool takeBracket(std::string& text, std::size_t from, ExpressionContext& ctx, std::string& argument)
+{
+    const std::size_t open = text.find(ctx.open, from);
+    if (open == std::string::npos)
+        return false;
+    std::size_t close = matchingBracket(text, open, ctx.open, ctx.close);
+    const std::size_t end = close == std::string::npos ? text.size() : close + 1;
+    const std::size_t innerEnd = close == std::string::npos ? text.size() : close;
+    argument.assign(text, open + 1, innerEnd - open - 1);
+    text.erase(open, end - open);
+    return true;
+}
+
+double evaluateArgument(const std::string& argument, ExpressionContext& ctx)
+{
+    const std::string result = HandleExpression(argument, ctx);
+    return toNumberOrZero(result);
+}
+
+void functionsPass(std::string& text, ExpressionContext& ctx)
+{
+    std::string argument;
+    for (std::string_view name : kMacroFunctions) {
+        for (;;) {
+            const std::size_t pos = findNoCase(text, name, 0);
+            if (pos == std::string::npos)
+                break;
+            text.erase(pos, name.size());
+            double a = 0;
+            double b = 0;
+            if (takeBracket(text, pos, ctx, argument)) {
+                a = evaluateArgument(argument, ctx);
+                if (ctx.mathError)
+                    return;
+            }
+            if (name == "ATAN" || name == "ATN") {
+                // The first pair was cut out at or after pos; the second
+                // argument follows it after one "/".
+                std::size_t p = pos;
+                while (p < text.size() && text[p] == ' ')
+                    ++p;
+                if (p < text.size() && text[p] == '/') {
+                    text.erase(p, 1);
+                    while (p < text.size() && text[p] == ' ')
+                        ++p;
+                    if (p < text.size() && text[p] == ctx.open && takeBracket(text, p, ctx, argument)) {
+                        b = evaluateArgument(argument, ctx);
+                        if (ctx.mathError)
+                            return;
+                    }
+                }
+            }
+            double value = 0;
+            if (!applyFunction(name, a, b, value)) {
+                ctx.mathError = true;
+                return;
+            }
+            text.insert(pos, formatMacroNumber(value));
+        }
+    }
+}
+
+void bracketsPass(std::string& text, ExpressionContext& ctx)
+{
+    for (;;) {
+        const std::size_t open = text.find(ctx.open);
+        if (open == std::string::npos)
+            return;
+        const std::size_t close = matchingBracket(text, open, ctx.open, ctx.close);
+        if (close == std::string::npos)
+            return;
+        const std::string inner = HandleExpression(std::string_view(text).substr(open + 1, close - open - 1), ctx);
+        if (ctx.mathError)
+            return;
+        text.replace(open, close - open + 1, inner);
+    }
+}
+
+enum class Op { Pow, Div, Mod, Mul, Add, Sub, Eq, Ne, Gt, Ge, Lt, Le, And, Or, Xor };
+
+struct OpInfo {
+    std::string_view symbol;
+    Op op;
+};
+
+constexpr OpInfo kOperators[] = {
+    {"**", Op::Pow}, {"^", Op::Pow}, {"/", Op::Div}, {"MOD", Op::Mod}, {"*", Op::Mul},
+    {"+", Op::Add}, {"-", Op::Sub}, {"EQ", Op::Eq}, {"NE", Op::Ne}, {"GT", Op::Gt},
+    {"GE", Op::Ge}, {"LT", Op::Lt}, {"LE", Op::Le}, {"AND", Op::And}, {"OR", Op::Or},
+    {"XOR", Op::Xor}};
+
+double compute(Op op, double l, double r)
+{
+    switch (op) {
+    case Op::Pow: return std::pow(l, r);
+    case Op::Div: return r == 0 ? 0.0 : l / r;
+    case Op::Mod: {
+        const long long a = toInt64(l);
+        const long long b = toInt64(r);
+        if (b == 0 || (b == -1))
+            return 0.0;
+        return double(a % b);
+    }
+    case Op::Mul: return l * r;
+    case Op::Add: return l + r;
+    case Op::Sub: return l - r;
+    case Op::Eq: return l == r ? 1.0 : 0.0;
+    case Op::Ne: return l != r ? 1.0 : 0.0;
+    case Op::Gt: return l > r ? 1.0 : 0.0;
+    case Op::Ge: return l >= r ? 1.0 : 0.0;
+    case Op::Lt: return l < r ? 1.0 : 0.0;
+    case Op::Le: return l <= r ? 1.0 : 0.0;
+    case Op::And: return double(toInt64(l) & toInt64(r));
+    case Op::Or: return double(toInt64(l) | toInt64(r));
+    case Op::Xor: return double(toInt64(l) ^ toInt64(r));
+    }
+    return 0.0;
+}
+
+struct Operand {
+    std::size_t begin = 0; // first character taken
+    std::string text;      // without spaces
+    bool sign = false;     // the left operand took a "+" or "-"
+};
+
+Operand leftOperand(const std::string& text, std::size_t opPos)
+{
+    Operand o;
+    std::size_t j = opPos;
+    while (j > 0) {
+        const char c = text[j - 1];
+        if (isDigit(c) || c == '.' || c == ' ') {
+            --j;
+            continue;
+        }
+        if (c == '+' || c == '-') {
+            --j;
+            o.sign = true;
+        }
+        break;
+    }
+    o.begin = j;
+    for (std::size_t k = j; k < opPos; ++k) {
+        if (text[k] != ' ')
+            o.text += text[k];
+    }
+    return o;
+}
+
+// Returns the index after the right operand.
+std::size_t rightOperand(const std::string& text, std::size_t from, std::string& out)
+{
+    std::size_t k = from;
+    out.clear();
+    while (k < text.size() && text[k] == ' ')
+        ++k;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-'))
+        out += text[k++];
+    while (k < text.size()) {
+        const char c = text[k];
+        if (isDigit(c) || c == '.')
+            out += c;
+        else if (c != ' ')
+            break;
+        ++k;
+    }
+    return k;
+}
+
+bool hasNumber(const std::string& operand)
+{
+    double v = 0;
+    return parseMacroNumber(operand, v);
+}
+
+// Finds the operator from position from; "OR" inside "XOR" is the other
+// operator and is skipped.
+std::size_t findOperator(const std::string& text, const OpInfo& info, std::size_t from)
+{
+    std::size_t pos = from;
+    for (;;) {
+        pos = findNoCase(text, info.symbol, pos);
+        if (pos == std::string::npos)
+            return pos;
+        if (info.op == Op::Or && pos > 0 && upper(text[pos - 1]) == 'X') {
+            ++pos;
+            continue;
+        }
+        return pos;
+    }
+}
+
+void reduceAt(std::string& text, std::size_t pos, const OpInfo& info, const Operand& left)
+{
+    std::string right;
+    const std::size_t end = rightOperand(text, pos + info.symbol.size(), right);
+    const double result = compute(info.op, toNumberOrZero(left.text), toNumberOrZero(right));
+    std::string written;
+    if (left.sign && result >= 0)
+        written += '+';
+    appendMacroNumber(written, result);
+    text.replace(left.begin, end - left.begin, written);
+}
+
+void operatorsPass(std::string& text, std::size_t& budget)
+{
+    for (const OpInfo& info : kOperators) {
+        if (info.op == Op::Sub) {
+            bool changed = true;
+            while (changed && budget > 0) {
+                changed = false;
+                for (std::size_t i = 0; i < text.size(); ++i) {
+                    if (text[i] != '-')
+                        continue;
+                    const Operand left = leftOperand(text, i);
+                    if (!hasNumber(left.text))
+                        continue;
+                    reduceAt(text, i, info, left);
+                    changed = true;
+                    --budget;
+                    break;
+                }
+            }
+            continue;
+        }
+        for (;;) {
+            if (budget == 0)
+                return;
+            const std::size_t pos = findOperator(text, info, 0);
+            if (pos == std::string::npos)
+                break;
+            reduceAt(text, pos, info, leftOperand(text, pos));
+            --budget;
+        }
+    }
+}
+
+void insertVariable(std::string& out, int n, int levels, ExpressionContext& ctx)
+{
+    for (int l = 0; l < levels; ++l) {
+        const double next = roundHalfEven(ctx.vars.va(n));
+        // An indirection may point anywhere; only #0…#6000 exist.
+        if (!MacroVariables::inRange(next))
+            return;
+        n = int(next);
+    }
+    if (n == 3001 || n == 3002 || n == 3011 || n == 3012) {
+        const MacroClock fallback = MacroClock::system();
+        const MacroClock& clock = ctx.clock ? *ctx.clock : fallback;
+        double value = 0;
+        if (n == 3001)
+            value = double(clock.milliseconds() & 0xFFFF);
+        else if (n == 3002)
+            value = clock.hour();
+        else if (n == 3011)
+            value = double(clock.date());
+        else
+            value = double(clock.time());
+        ctx.vars.storeSpecial(n, value);
+    }
+    appendMacroNumber(out, ctx.vars.va(n));
+}
+
+} // namespace
+
+MacroClock MacroClock::system()
+{
+    MacroClock c;
+    c.milliseconds = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    c.hour = [] { return QTime::currentTime().hour(); };
+    c.date = [] {
+        const QDate d = QDate::currentDate();
+        return (long long)d.year() * 10000 + d.month() * 100 + d.day();
+    };
+    c.time = [] {
+        const QTime t = QTime::currentTime();
+        return (long long)t.hour() * 10000 + t.minute() * 100 + t.second();
+    };
+    return c;
+}
+
+std::size_t matchingBracket(std::string_view text, std::size_t open, char openChar, char closeChar)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        if (text[i] == openChar) {
+            ++depth;
+        } else if (text[i] == closeChar) {
+            if (--depth == 0)
+                return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+void VariablenEinsetzen(std::string& text, ExpressionContext& ctx)
+{
+    if (text.find('#') == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(text.size() + 16);
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (text[i] != '#') {
+            out += text[i++];
+            continue;
+        }
+        int levels = 0;
+        std::size_t j = i + 1;
+        while (j < n && text[j] == '#') {
+            ++levels;
+            ++j;
+        }
+        while (j < n && text[j] == ' ')
+            ++j;
+        long long number = 0;
+        bool tooLarge = false;
+        while (j < n && isDigit(text[j])) {
+            if (number > MacroVariables::kCount)
+                tooLarge = true;
+            else
+                number = number * 10 + (text[j] - '0');
+            ++j;
+        }
+        i = j;
+        if (!tooLarge && number < MacroVariables::kCount)
+            insertVariable(out, int(number), levels, ctx);
+    }
+    text.swap(out);
+}
+
+std::string HandleExpression(std::string_view input, ExpressionContext& ctx)
+{
+    if (ctx.mathError)
+        return {};
+    if (ctx.depth >= kMaxDepth) {
+        ctx.mathError = true;
+        return {};
+    }
+    ++ctx.depth;
+    std::string text(input);
+    // Each round removes at least one operator, bracket, name or reference, so
+    // a text of n characters needs at most about n reductions; the budget only
+    // guards against a reduction that would not shrink anything.
+    std::size_t budget = 4 * text.size() + 64;
+    std::string start;
+    for (int round = 0; round < 1000; ++round) {
+        start = text;
+        functionsPass(text, ctx);
+        if (!ctx.mathError)
+            bracketsPass(text, ctx);
+        if (ctx.mathError)
+            break;
+        VariablenEinsetzen(text, ctx);
+        operatorsPass(text, budget);
+        if (text == start || budget == 0)
+            break;
+    }
+    --ctx.depth;
+    if (ctx.mathError)
+        return {};
+    return text;
+}
+
+bool evaluateToNumber(std::string_view text, ExpressionContext& context, double& value)
+{
+    if (parseMacroNumber(text, value))
+        return true;
+    const std::string result = HandleExpression(text, context);
+    if (context.mathError)
+        return false;
+    return parseMacroNumber(result, value);
+}
