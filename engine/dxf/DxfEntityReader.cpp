@@ -1,0 +1,606 @@
+#include "dxf/DxfEntityReader.h"
+
+#include "dxf/DxfEncoding.h"
+#include "dxf/DxfNumbers.h"
+#include "dxf/DxfOutlines.h"
+#include "dxf/DxfSpline.h"
+#include "dxf/DxfText.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+bool isLineFamily(DxfKind k)
+{
+    return k == DxfKind::Line || k == DxfKind::Ray || k == DxfKind::Xline || k == DxfKind::LwPolyline ||
+           k == DxfKind::Leader;
+}
+
+class EntityReader {
+public:
+    EntityReader(const DxfText& text, const DxfCodec& codec, DxfSplineCache* cache, tpoly& p)
+        : text_(text), codec_(codec), cache_(cache), p_(p)
+    {
+    }
+
+    void read();
+
+private:
+    Tmypoi* last()
+    {
+        auto& pts = p_.ps.explicitPoints();
+        return pts.empty() ? nullptr : &pts.back();
+    }
+    void appendPoint(double x, int line)
+    {
+        Tmypoi pt;
+        pt.x = x;
+        pt.linex = line;
+        if (setwid_) {
+            pt.setwid = true;
+            pt.wid = wid_;
+        }
+        p_.ps.append(pt);
+    }
+    void setY(int line)
+    {
+        if (Tmypoi* pt = last()) {
+            real(pt->y);
+            pt->liney = line;
+        }
+    }
+    void setZ(int line)
+    {
+        if (Tmypoi* pt = last()) {
+            real(pt->z);
+            pt->linez = line;
+        }
+    }
+    bool real(double& v) const { return dxfParseReal(value_, v); }
+    double realOr(double fallback) const
+    {
+        double v = fallback;
+        dxfParseReal(value_, v);
+        return v;
+    }
+    void commonGroup(int valueLine);
+    void vertexGroup(int valueLine);
+    void lineFamilyGroup(int valueLine);
+    void typeGroup(int valueLine);
+    void endVertexRecord();
+    void finish();
+
+    const DxfText& text_;
+    const DxfCodec& codec_;
+    DxfSplineCache* cache_;
+    tpoly& p_;
+
+    int code_ = 0;
+    QByteArrayView value_;
+
+    bool setwid_ = false;
+    double wid_ = 0;
+    bool ownerRead_ = false;
+    bool inGroup_ = false;
+    bool vertices_ = false;   // past the POLYLINE header
+    bool vertexMode_ = false; // inside a VERTEX record
+    int vertexFirst_ = 0;     // first point of the current VERTEX record
+    int vertexFlags_ = 0;
+    bool collecting_ = true; // HATCH boundary data (until group 98)
+    QByteArray textBytes_;
+    bool rotationFromDirection_ = false;
+    double dirx_ = 0;
+    int mviewCount_ = -1; // 1040 groups seen in the MVIEW extended data, -1 outside
+    OutlineData data_;
+};
+
+void EntityReader::read()
+{
+    const int from = p_.linefrom;
+    const int to = p_.linebis;
+    for (int k = from + 2; k + 1 <= to; k += 2) {
+        code_ = dxfGroupCode(dxfTrim(text_.line(k)));
+        value_ = dxfTrim(text_.line(k + 1));
+        const int valueLine = k + 1;
+        if (code_ == 0) {
+            if (p_.kind == DxfKind::Polyline) {
+                endVertexRecord();
+                vertices_ = true;
+                vertexMode_ = value_ == QByteArrayView("VERTEX");
+                vertexFirst_ = p_.ps.explicitCount();
+                vertexFlags_ = 0;
+            }
+            continue;
+        }
+        // Groups after an embedded object belong to that object.
+        if (code_ == 101)
+            break;
+        if (!vertices_)
+            commonGroup(valueLine);
+        typeGroup(valueLine);
+    }
+    endVertexRecord();
+    finish();
+}
+
+void EntityReader::commonGroup(int valueLine)
+{
+    switch (code_) {
+    case 5:
+        dxfParseHandle(value_, p_.han);
+        break;
+    case 102:
+        inGroup_ = value_.startsWith("{");
+        break;
+    case 330:
+        // The owner is the first 330 outside application groups; later ones
+        // (hatch boundaries) point elsewhere.
+        if (!inGroup_ && !ownerRead_)
+            ownerRead_ = dxfParseHandle(value_, p_.layhan);
+        break;
+    case 67:
+        p_.ispaperspace = value_ == QByteArrayView("1");
+        break;
+    case 8:
+        p_.layer = codec_.decode(value_);
+        p_.layerpresent = true;
+        p_.layerlinenr = valueLine;
+        break;
+    case 6:
+        p_.ltname = codec_.decode(value_);
+        p_.ltnamepresent = true;
+        p_.ltnamelinenr = valueLine;
+        break;
+    case 370:
+        dxfParseInt(value_, p_.lineweight);
+        p_.linweightpresent = true;
+        p_.lineweightlinenr = valueLine;
+        break;
+    case 62:
+        dxfParseInt(value_, p_.colornr);
+        p_.colorispresent = true;
+        p_.colorlinenr = valueLine;
+        break;
+    default:
+        break;
+    }
+}
+
+void EntityReader::endVertexRecord()
+{
+    if (!vertexMode_)
+        return;
+    vertexMode_ = false;
+    // Face records of a polyface mesh carry vertex numbers, not a position.
+    if ((vertexFlags_ & 128) && !(vertexFlags_ & 64)) {
+        auto& pts = p_.ps.explicitPoints();
+        pts.erase(pts.begin() + vertexFirst_, pts.end());
+    }
+}
+
+void EntityReader::lineFamilyGroup(int valueLine)
+{
+    const bool widths = p_.kind == DxfKind::LwPolyline;
+    switch (code_) {
+    case 10:
+    case 11:
+        appendPoint(realOr(0), valueLine);
+        break;
+    case 20:
+    case 21:
+        setY(valueLine);
+        break;
+    case 30:
+    case 31:
+        setZ(valueLine);
+        break;
+    case 42:
+        if (Tmypoi* pt = last())
+            real(pt->bulge);
+        break;
+    case 40:
+    case 41:
+        if (widths && real(wid_))
+            setwid_ = true;
+        break;
+    case 43:
+        if (widths && real(p_.thewid))
+            p_.setwidonce = true;
+        break;
+    case 70: {
+        int flags = 0;
+        if (dxfParseInt(value_, flags))
+            p_.isclosed = (flags & 1) || (flags & 32);
+        break;
+    }
+    case 71:
+        if (p_.kind == DxfKind::Leader)
+            p_.arrowhead = value_ == QByteArrayView("1");
+        break;
+    default:
+        break;
+    }
+}
+
+void EntityReader::vertexGroup(int valueLine)
+{
+    switch (code_) {
+    case 40:
+    case 41:
+        if (real(wid_))
+            setwid_ = true;
+        return;
+    case 43:
+        if (real(p_.thewid))
+            p_.setwidonce = true;
+        return;
+    default:
+        break;
+    }
+    if (!vertices_) {
+        int flags = 0;
+        if (code_ == 70 && dxfParseInt(value_, flags))
+            p_.isclosed = (flags & 1) || (flags & 32);
+        return;
+    }
+    if (!vertexMode_)
+        return;
+    switch (code_) {
+    case 10:
+        appendPoint(realOr(0), valueLine);
+        break;
+    case 20:
+        setY(valueLine);
+        break;
+    case 30:
+        setZ(valueLine);
+        break;
+    case 42:
+        if (Tmypoi* pt = last())
+            real(pt->bulge);
+        break;
+    case 70:
+        dxfParseInt(value_, vertexFlags_);
+        break;
+    default:
+        break;
+    }
+}
+
+void EntityReader::typeGroup(int valueLine)
+{
+    const DxfKind kind = p_.kind;
+    if (isLineFamily(kind)) {
+        lineFamilyGroup(valueLine);
+        return;
+    }
+    switch (kind) {
+    case DxfKind::Polyline:
+        vertexGroup(valueLine);
+        break;
+    case DxfKind::Hatch:
+        if (code_ == 98)
+            collecting_ = false;
+        if (!collecting_)
+            break;
+        switch (code_) {
+        case 91:
+            p_.ps.clear();
+            break;
+        case 10:
+        case 11:
+            appendPoint(realOr(0), valueLine);
+            break;
+        case 20:
+        case 21:
+            setY(valueLine);
+            break;
+        case 30:
+        case 31:
+            setZ(valueLine);
+            break;
+        case 42:
+            if (Tmypoi* pt = last())
+                real(pt->bulge);
+            break;
+        default:
+            break;
+        }
+        break;
+    case DxfKind::Wipeout:
+        switch (code_) {
+        case 10: real(data_.insert.x); break;
+        case 20: real(data_.insert.y); break;
+        case 30: real(data_.insert.z); break;
+        case 11: real(data_.u.x); break;
+        case 21: real(data_.u.y); break;
+        case 31: real(data_.u.z); break;
+        case 12: real(data_.v.x); break;
+        case 22: real(data_.v.y); break;
+        case 32: real(data_.v.z); break;
+        case 14:
+            data_.clip.push_back({realOr(0), 0, 0});
+            break;
+        case 24:
+            if (!data_.clip.empty())
+                real(data_.clip.back().y);
+            break;
+        default:
+            break;
+        }
+        break;
+    case DxfKind::Solid:
+    case DxfKind::Point:
+        if (code_ >= 10 && code_ <= 13)
+            appendPoint(realOr(0), valueLine);
+        else if (code_ >= 20 && code_ <= 23)
+            setY(valueLine);
+        else if (code_ >= 30 && code_ <= 33)
+            setZ(valueLine);
+        break;
+    case DxfKind::Spline:
+        switch (code_) {
+        case 71: dxfParseInt(value_, data_.degree); break;
+        case 40: data_.knots.push_back(realOr(0)); break;
+        case 70: {
+            int flags = 0;
+            if (dxfParseInt(value_, flags))
+                p_.isclosed = flags & 1;
+            break;
+        }
+        case 10: {
+            Tmypoi c;
+            c.x = realOr(0);
+            c.linex = valueLine;
+            data_.control.push_back(c);
+            break;
+        }
+        case 20:
+            if (!data_.control.empty()) {
+                real(data_.control.back().y);
+                data_.control.back().liney = valueLine;
+            }
+            break;
+        case 30:
+            if (!data_.control.empty()) {
+                real(data_.control.back().z);
+                data_.control.back().linez = valueLine;
+            }
+            break;
+        case 11: {
+            Tmypoi f;
+            f.x = realOr(0);
+            f.linex = valueLine;
+            data_.fit.push_back(f);
+            break;
+        }
+        case 21:
+            if (!data_.fit.empty()) {
+                real(data_.fit.back().y);
+                data_.fit.back().liney = valueLine;
+            }
+            break;
+        case 31:
+            if (!data_.fit.empty()) {
+                real(data_.fit.back().z);
+                data_.fit.back().linez = valueLine;
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case DxfKind::Arc:
+    case DxfKind::Circle:
+        switch (code_) {
+        case 10: real(p_.cx); data_.l10 = valueLine; break;
+        case 20: real(p_.cy); data_.l20 = valueLine; break;
+        case 30: real(p_.cz); data_.l30 = valueLine; break;
+        case 40: real(p_.radius); p_.radiuslinenr = valueLine; break;
+        case 50: real(data_.start); p_.winkel1linenr = valueLine; break;
+        case 51: real(data_.end); p_.winkel2linenr = valueLine; break;
+        default: break;
+        }
+        break;
+    case DxfKind::Ellipse:
+        switch (code_) {
+        case 10: real(p_.cx); data_.l10 = valueLine; break;
+        case 20: real(p_.cy); data_.l20 = valueLine; break;
+        case 30: real(p_.cz); data_.l30 = valueLine; break;
+        case 11: real(data_.u.x); data_.l11 = valueLine; break;
+        case 21: real(data_.u.y); data_.l21 = valueLine; break;
+        case 31: real(data_.u.z); data_.l31 = valueLine; break;
+        case 40: real(p_.radius); p_.radiuslinenr = valueLine; break;
+        case 41: real(data_.start); p_.winkel1linenr = valueLine; break;
+        case 42: real(data_.end); p_.winkel2linenr = valueLine; break;
+        case 210: p_.needext210 = false; break;
+        case 220: p_.needext220 = false; break;
+        case 230: real(p_.ext230); p_.needext230 = false; break;
+        default: break;
+        }
+        break;
+    case DxfKind::Text:
+    case DxfKind::MText:
+        switch (code_) {
+        case 1:
+        case 3:
+            textBytes_.append(text_.line(valueLine));
+            break;
+        case 10:
+            real(p_.cx);
+            appendPoint(p_.cx, valueLine);
+            break;
+        case 20:
+            real(p_.cy);
+            setY(valueLine);
+            break;
+        case 30:
+            real(p_.cz);
+            setZ(valueLine);
+            break;
+        case 40: real(p_.radius); p_.radiuslinenr = valueLine; break;
+        case 50:
+            if (real(p_.rotation))
+                rotationFromDirection_ = false;
+            break;
+        case 51: real(p_.oblique); break;
+        case 11:
+            if (kind == DxfKind::MText)
+                real(dirx_);
+            break;
+        case 21: {
+            double diry = 0;
+            if (kind == DxfKind::MText && real(diry)) {
+                data_.u = {dirx_, diry, 0};
+                rotationFromDirection_ = true;
+            }
+            break;
+        }
+        case 210: p_.needext210 = false; break;
+        case 220: p_.needext220 = false; break;
+        case 230: real(p_.ext230); p_.needext230 = false; break;
+        default: break;
+        }
+        break;
+    case DxfKind::Insert:
+        switch (code_) {
+        case 2: p_.insertstr = codec_.decode(value_); break;
+        case 10: appendPoint(realOr(0), 0); break;
+        case 20: setY(0); break;
+        case 30: setZ(0); break;
+        default: break;
+        }
+        break;
+    case DxfKind::Dimension:
+        switch (code_) {
+        case 70: dxfParseInt(value_, p_.dimtyp); break;
+        case 1: p_.textstr = codec_.decode(value_); break;
+        case 42: {
+            double m = 0;
+            if (real(m))
+                p_.messuaretxt = QString::fromLatin1(dxfFixed(m, 4));
+            break;
+        }
+        case 10: real(p_.cx); break;
+        case 20: real(p_.cy); break;
+        case 30: real(p_.cz); break;
+        case 11: real(p_.cx1); break;
+        case 21: real(p_.cy1); break;
+        case 31: real(p_.cz1); break;
+        case 13: real(p_.cx3); break;
+        case 23: real(p_.cy3); break;
+        case 33: real(p_.cz3); break;
+        case 14: real(p_.cx4); break;
+        case 24: real(p_.cy4); break;
+        case 34: real(p_.cz4); break;
+        case 15: real(p_.cx5); break;
+        case 25: real(p_.cy5); break;
+        case 35: real(p_.cz5); break;
+        case 16: real(p_.cx6); break;
+        case 26: real(p_.cy6); break;
+        case 36: real(p_.cz6); break;
+        default: break;
+        }
+        break;
+    case DxfKind::Viewport: {
+        auto& vl = p_.viewportlines;
+        switch (code_) {
+        case 10: real(p_.cx); vl.centerx = valueLine; break;
+        case 20: real(p_.cy); vl.centery = valueLine; break;
+        case 30: real(p_.cz); break;
+        case 40: real(p_.widx); vl.width = valueLine; break;
+        case 41: real(p_.widy); vl.height = valueLine; break;
+        case 69: dxfParseInt(value_, p_.viewid); break;
+        case 12: real(p_.panx); vl.viewx = valueLine; break;
+        case 22: real(p_.pany); vl.viewy = valueLine; break;
+        case 45: real(p_.viewheight); vl.viewheight = valueLine; break;
+        case 1001: mviewCount_ = -1; break;
+        case 1000:
+            if (value_ == QByteArrayView("MVIEW"))
+                mviewCount_ = 0;
+            break;
+        case 1040:
+            if (mviewCount_ >= 0) {
+                ++mviewCount_;
+                if (mviewCount_ == 2)
+                    real(p_.viewheight);
+                else if (mviewCount_ == 3)
+                    real(p_.panx);
+                else if (mviewCount_ == 4)
+                    real(p_.pany);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void EntityReader::finish()
+{
+    if (p_.kind == DxfKind::Text || p_.kind == DxfKind::MText) {
+        p_.textstr = codec_.decode(dxfTrim(textBytes_));
+        if (rotationFromDirection_)
+            p_.rotation = std::atan2(data_.u.y, data_.u.x) * 180.0 / std::numbers::pi;
+    }
+    buildOutline(p_, data_, cache_);
+    p_.anzp = p_.ps.size();
+    p_.anzs = int(p_.snap.size());
+    if (p_.anzp > 0) {
+        const Tmypoi first = p_.ps.front();
+        const Tmypoi lastPt = p_.isclosed ? first : p_.ps.back();
+        p_.reinx = first.x;
+        p_.reiny = first.y;
+        p_.reinz = first.z;
+        p_.rausx = lastPt.x;
+        p_.rausy = lastPt.y;
+        p_.rausz = lastPt.z;
+    }
+}
+
+} // namespace
+
+void readEntity(const DxfText& text, const DxfIndex& index, int i, const DxfCodec& codec, DxfSplineCache* cache,
+                tpoly& out)
+{
+    const DxfEntity& e = index.polys[std::size_t(i)];
+    out.reset();
+    out.kind = e.kind;
+    out.linefrom = e.linefrom;
+    out.linebis = e.linebis;
+    out.nr = -1;
+    out.selected = e.selected;
+    out.massselected = e.massselected;
+    out.locked = e.locked;
+    if (e.block >= 0) {
+        const tblock& b = index.blocks[std::size_t(e.block)];
+        out.isblock = true;
+        out.theblockname = b.blockname;
+        out.layhan = b.hand;
+        out.blockbasex = b.basex;
+        out.blockbasey = b.basey;
+        out.blockbasez = b.basez;
+    }
+    switch (e.kind) {
+    case DxfKind::Ray: out.ray = true; break;
+    case DxfKind::Xline: out.xline = true; break;
+    case DxfKind::Leader: out.arrowhead = true; break;
+    case DxfKind::Hatch: out.isclosed = true; break;
+    case DxfKind::Wipeout: out.iswipeout = true; break;
+    case DxfKind::Solid: out.issolid = out.isclosed = true; break;
+    case DxfKind::Point: out.ispoint = true; break;
+    case DxfKind::Ellipse: out.isellipse = true; break;
+    case DxfKind::Text: out.istext = true; break;
+    case DxfKind::MText: out.istext = out.ismtext = true; break;
+    case DxfKind::Viewport: out.isviewport = true; break;
+    default: break;
+    }
+    if (e.kind == DxfKind::Ellipse || e.kind == DxfKind::Text || e.kind == DxfKind::MText)
+        out.needext210 = out.needext220 = out.needext230 = true;
+    EntityReader(text, codec, cache, out).read();
+}

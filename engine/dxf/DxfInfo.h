@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+class DxfDrawing;
+
+// Extents of what model space shows: the drawn points of the entities
+// outside BLOCK definitions and paper space, with inserted blocks; RAY and
+// XLINE left out.
+struct DxfExtents {
+    bool valid = false;
+    double minx = 0, miny = 0, maxx = 0, maxy = 0;
+};
+DxfExtents modelSpaceExtents(const DxfDrawing& drawing);
+
+// lettrax --dxf-info FILE: the version, one "TYPE COUNT" line per entity
+// type of the index (ENTITIES and BLOCK definitions), the layers and the
+// extents. args are the arguments after --dxf-info (a leading "--dxf-info"
+// is skipped). Returns 0, 1 when the file cannot be read, 2 for bad usage.
+int runDxfInfo(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// The drawing as it is stored: an ordered list of text lines, each kept as
+// the bytes of the file without its line end. Lines of the loaded file are
+// views into the file's bytes (8 bytes per line), so a drawing of millions of
+// lines costs little more than its file; lines that edits create are owned
+// one by one. Line indexes are 0-based.
+class DxfText {
+public:
+    // Largest file accepted; larger ones are refused before anything is held.
+    static constexpr qint64 kMaxFileSize = qint64(1) << 30;
+
+    DxfText() = default;
+
+    // Replaces the text by the lines of bytes. Lines end with CR LF, LF or a
+    // lone CR; a last line without an end is kept.
+    void setBytes(QByteArray bytes);
+    void clear();
+
+    int size() const { return int(refs_.size()); }
+    bool isEmpty() const { return refs_.empty(); }
+
+    QByteArrayView line(int i) const
+    {
+        const std::uint64_t r = refs_[std::size_t(i)];
+        if (r & kOwned)
+            return owned_[std::size_t(r & 0xffffffffu)];
+        return QByteArrayView(base_ + (r & kOffsetMask), qsizetype(r >> kLengthShift));
+    }
+    QByteArray lineBytes(int i) const { return line(i).toByteArray(); }
+    QList<QByteArray> lines(int from, int count) const;
+
+    void insertLines(int pos, const QList<QByteArray>& lines);
+    // Removes count lines at pos and returns them.
+    QList<QByteArray> takeLines(int pos, int count);
+    // Replaces line i and returns its old text.
+    QByteArray replaceLine(int i, const QByteArray& text);
+
+    // All lines, each followed by CR LF.
+    QByteArray toBytes() const;
+    qint64 byteSize() const; // of toBytes()
+
+    // Bytes held beyond the line list itself (file bytes and owned lines).
+    qint64 memoryUse() const;
+
+private:
+    static constexpr std::uint64_t kOwned = std::uint64_t(1) << 63;
+    static constexpr int kLengthShift = 40;
+    static constexpr std::uint64_t kOffsetMask = (std::uint64_t(1) << kLengthShift) - 1;
+    static constexpr qsizetype kMaxViewLength = (qsizetype(1) << 23) - 1;
+
+    std::uint64_t own(const QByteArray& text);
+    void releaseOwned(std::uint64_t ref);
+
+    QByteArray file_;
+    const char* base_ = nullptr;
+    std::vector<QByteArray> owned_;
+    std::vector<std::uint32_t> freeOwned_;
+    std::vector<std::uint64_t> refs_;
+};
+
+// True when bytes start like a binary DXF file.
+bool isBinaryDxf(QByteArrayView bytes);
