@@ -14,7 +14,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586477;
 // Nesting of brackets and functions beyond this is not a program but an
 // attack on the stack.
-constexpr int kMaxDepth = 200;
+constexpr int kMaxDepth = 64;
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -112,8 +112,19 @@ double evaluateArgument(const std::string& argument, ExpressionContext& ctx)
     return toNumberOrZero(result);
 }
 
+bool hasLetter(const std::string& text)
+{
+    for (char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return true;
+    }
+    return false;
+}
+
 void functionsPass(std::string& text, ExpressionContext& ctx)
 {
+    if (!hasLetter(text))
+        return;
     std::string argument;
     for (std::string_view name : kMacroFunctions) {
         for (;;) {
