@@ -1,0 +1,160 @@
+#include "EditorTestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kProgram("G01 X10\r\nY20\r\n\tZ5");
+//                         0123456 78 9012 34 5 67
+
+void key(TTextEditorLF* e, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(e, k, m);
+}
+
+TEST(EditorKeys, CaretMovement)
+{
+    EditorWindow w;
+    w.load(kProgram);
+    TTextEditorLF* e = w.editor;
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        qint64 expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_End, Qt::NoModifier, 7},          // the row's CR
+        {Qt::Key_Right, Qt::NoModifier, 9},        // over the CR LF to the next row
+        {Qt::Key_Left, Qt::NoModifier, 7},
+        {Qt::Key_Home, Qt::NoModifier, 0},
+        {Qt::Key_Right, Qt::ControlModifier, 4},   // word jump: "G01" and the blank
+        {Qt::Key_Down, Qt::NoModifier, 12},        // column 4 of "Y20": nearest filled cell, its CR
+        {Qt::Key_Down, Qt::NoModifier, 14},        // column 3 lies in the tab's cells
+        {Qt::Key_Up, Qt::NoModifier, 9},           // the tab's column is its first cell
+        {Qt::Key_End, Qt::ControlModifier, 17},
+        {Qt::Key_Left, Qt::ControlModifier, 14},   // back over "5", "Z" and the tab
+        {Qt::Key_Home, Qt::ControlModifier, 0},
+        {Qt::Key_Up, Qt::NoModifier, 0},
+    };
+    for (const Step& s : steps) {
+        key(e, s.key, s.mods);
+        EXPECT_EQ(w.caret(), s.expected) << s.key;
+        EXPECT_FALSE(e->IsSomethingSelected());
+    }
+    EXPECT_EQ(e->caretRow(), 0);
+    EXPECT_EQ(e->caretColumn(), 0);
+}
+
+TEST(EditorKeys, ShiftSelectsAndTypingReplacesTheSelection)
+{
+    EditorWindow w;
+    w.load(kProgram);
+    TTextEditorLF* e = w.editor;
+    key(e, Qt::Key_Right, Qt::ShiftModifier);
+    key(e, Qt::Key_Right, Qt::ShiftModifier);
+    key(e, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(e->document().selStart(), 0);
+    EXPECT_EQ(e->document().selEnd(), 3);
+    QTest::keyClicks(e, "g2");
+    EXPECT_TRUE(w.text().startsWith("g2 X10\r\n"));
+    e->setInsertUppercase(true);
+    QTest::keyClicks(e, "x");
+    EXPECT_TRUE(w.text().startsWith("g2X X10\r\n"));
+    key(e, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(e->document().selEnd() - e->document().selStart(), e->document().size());
+    key(e, Qt::Key_Delete);
+    EXPECT_EQ(w.text(), QByteArray());
+    key(e, Qt::Key_Z, Qt::ControlModifier);
+    key(e, Qt::Key_Z, Qt::ControlModifier);
+    key(e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.text(), kProgram);
+    // Typing over a selection: its deletion and the typed run are two steps.
+    key(e, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(w.text().startsWith(" X10\r\n"));
+    key(e, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(w.text().startsWith("g2X X10\r\n"));
+}
+
+TEST(EditorKeys, OverwriteAtCrLfAndBackspaceAtRowStart)
+{
+    EditorWindow w;
+    w.load(kProgram);
+    TTextEditorLF* e = w.editor;
+    key(e, Qt::Key_Insert);
+    ASSERT_TRUE(e->overwriteMode());
+    EXPECT_EQ(e->statusText(), QStringLiteral("Überschreibmodus"));
+    key(e, Qt::Key_End);
+    QTest::keyClicks(e, "Q");
+    EXPECT_EQ(w.text(), QByteArray("G01 X10Q\nY20\r\n\tZ5"));
+    key(e, Qt::Key_Insert);
+    EXPECT_FALSE(e->overwriteMode());
+    EXPECT_EQ(e->statusText(), QStringLiteral("Einfügemodus"));
+
+    // Down to the row of "\tZ5", to its start.
+    key(e, Qt::Key_Down);
+    key(e, Qt::Key_Down);
+    key(e, Qt::Key_Home);
+    EXPECT_EQ(w.caret(), 14);
+    key(e, Qt::Key_Backspace); // the CR LF pair before "\tZ5"
+    EXPECT_EQ(w.text(), QByteArray("G01 X10Q\nY20\tZ5"));
+    EXPECT_EQ(w.caret(), 12);
+    key(e, Qt::Key_Return);
+    EXPECT_EQ(w.text(), QByteArray("G01 X10Q\nY20\r\n\tZ5"));
+    key(e, Qt::Key_Tab);
+    EXPECT_EQ(w.text(), QByteArray("G01 X10Q\nY20\r\n\t\tZ5"));
+}
+
+TEST(EditorKeys, PagesAndScrollingKeepTheCaretCell)
+{
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += "N" + QByteArray::number(i).rightJustified(3, '0') + " G01\r\n";
+    EditorWindow w(TMemory::kBlockSize, QSize(400, 200));
+    w.load(text);
+    TTextEditorLF* e = w.editor;
+    const int rows = e->screen().maxRows();
+    ASSERT_GT(rows, 3);
+    key(e, Qt::Key_Right);
+    key(e, Qt::Key_Right);
+    key(e, Qt::Key_PageDown);
+    // The last visible row became the top; the caret kept its cell.
+    EXPECT_EQ(e->document().posy(), 10 * (rows - 1));
+    EXPECT_EQ(w.caret(), 10 * (rows - 1) + 2);
+    key(e, Qt::Key_PageUp);
+    EXPECT_EQ(e->document().posy(), 0);
+    EXPECT_EQ(w.caret(), 2);
+    // Down past the last row scrolls one row.
+    for (int i = 0; i < rows; ++i)
+        key(e, Qt::Key_Down);
+    EXPECT_EQ(e->document().posy(), 10);
+    EXPECT_EQ(e->caretRow(), rows - 1);
+    key(e, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.caret(), text.size());
+    EXPECT_EQ(e->screen().rowStart(e->caretRow()), text.size());
+    key(e, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(e->document().posy(), 0);
+    EXPECT_TRUE(e->statusText().startsWith(QStringLiteral("Spalte: 1; Zeile (ab Anzeigestart): 1; Offset: 0; HEX: 0000")))
+        << e->statusText().toStdString();
+}
+
+TEST(EditorKeys, LongRowsScrollSideways)
+{
+    EditorWindow w(TMemory::kBlockSize, QSize(300, 200));
+    w.load(QByteArray(300, 'A') + "\r\nB");
+    TTextEditorLF* e = w.editor;
+    key(e, Qt::Key_End);
+    EXPECT_EQ(w.caret(), 300);
+    EXPECT_GT(e->firstColumn(), 0);
+    EXPECT_EQ(e->caretColumn(), 300);
+    key(e, Qt::Key_Home);
+    EXPECT_EQ(e->firstColumn(), 0);
+
+    e->setWordWarp(true);
+    key(e, Qt::Key_End);
+    EXPECT_LT(w.caret(), 300); // the end of the first wrapped row
+    EXPECT_EQ(e->firstColumn(), 0);
+}
+
+} // namespace
