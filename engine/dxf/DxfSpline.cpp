@@ -205,12 +205,15 @@ std::vector<DxfVec> fitSplineControlPoints(const std::vector<DxfVec>& fit, const
     };
 
     if (std::size_t(n) <= kMaxSearchFitPoints) {
+        // Every iteration perturbs the starting points anew; the best
+        // candidate (or the start itself) wins.
         SplitMix64 random(0x4C65747472617821ull);
         auto offset = [&](double size) { return size * (double(random.next() % 1000) / 500.0 - 1.0); };
+        const std::vector<DxfVec> initial = best;
         double bestScore = score(best);
         std::vector<DxfVec> candidate;
         for (int it = 0; it < kSearchIterations; ++it) {
-            candidate = best;
+            candidate = initial;
             for (int k = 1; k < n - 1; ++k) {
                 const double dx = offset(w);
                 const double dy = offset(h);
