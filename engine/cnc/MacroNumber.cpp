@@ -50,7 +50,13 @@ void appendMacroNumber(std::string& out, double value)
         if (*p >= '0' && *p <= '9')
             digits[nd++] = *p;
     }
-    const int exponent = std::atoi(p + 1);
+    int exponent = 0;
+    if (p < res.ptr) {
+        const char* e = p + 1;
+        if (e < res.ptr && *e == '+')
+            ++e;
+        std::from_chars(e, res.ptr, exponent);
+    }
     while (nd > 1 && digits[nd - 1] == '0')
         --nd;
 
