@@ -56,20 +56,67 @@ int bestArcCandidateBySearch(const PointD& s, const PointD& q, const PointD& e)
     return best;
 }
 
-int bestArcCandidate(const PointD& s, const PointD& q, const PointD& e)
-{
-    const Chord chord = chordOf(s, e);
-    const double hh = chord.h.x * chord.h.x + chord.h.y * chord.h.y;
-    if (!(hh > 0) || !std::isfinite(hh))
-        return bestArcCandidateBySearch(s, q, e);
-    // Position of Q's foot on the bisector, in candidate steps.
-    const double t = ((q.x - chord.m.x) * chord.h.y - (q.y - chord.m.y) * chord.h.x) / hh * 1000;
-    if (!std::isfinite(t))
-        return bestArcCandidateBySearch(s, q, e);
-    const int nearest = static_cast<int>(std::lround(std::clamp(t, double(-kArcCandidateLimit), double(kArcCandidateLimit))));
+namespace {
 
-    // Score the nearest grid point and two neighbours on each side, in the
-    // search's order and with its tie rule.
+// The candidate nearest to Q when that is certain: the nearest grid point n0
+// of the bisector beats its neighbours (and so, the distance being convex
+// along the bisector, every candidate) by more than rounding in the scores
+// can make up. Otherwise nothing.
+// floor(t + 0.5) for |t| < 2^31 without a library call.
+double roundUp(double t)
+{
+    const double shifted = t + 0.5;
+    double k = double(static_cast<long long>(shifted));
+    if (k > shifted)
+        k -= 1;
+    return k;
+}
+
+std::optional<int> certainNearest(const Chord& chord, const PointD& q, double hh, double inverseHh, double t)
+{
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    const double n0 = t >= kArcCandidateLimit ? kArcCandidateLimit
+                      : t <= -kArcCandidateLimit ? -kArcCandidateLimit
+                                                 : roundUp(t);
+    const double dqx = q.x - chord.m.x;
+    const double dqy = q.y - chord.m.y;
+    const double habs = std::abs(chord.h.x) + std::abs(chord.h.y);
+    const double dq = std::abs(dqx) + std::abs(dqy);
+    // How far the computed foot t may lie from the exact one.
+    const double errT = 64 * eps * (1000 * dq * habs * inverseHh + std::abs(t));
+    // Least growth of the squared distance from n0 to a neighbour, in units
+    // of hh / 10^6 (the squared step between candidates).
+    double gap = std::numeric_limits<double>::infinity();
+    if (n0 > -kArcCandidateLimit)
+        gap = 1 + 2 * (t - errT - n0);
+    if (n0 < kArcCandidateLimit)
+        gap = std::min(gap, 1 + 2 * (n0 - t - errT));
+    if (!(gap > 0))
+        return std::nullopt;
+    // A score is half a distance, computed within noise of its exact value.
+    // The distances d0 (at n0) and d1 (at the neighbour) differ by
+    // (d1² − d0²) / (d1 + d0); that must exceed four noises. Squared, with
+    // (d1 + d0)² <= 2 (d0² + d1²) and Q's distance a from the bisector line:
+    const double step2 = hh * 1e-6;
+    const double along = dqx * chord.h.x + dqy * chord.h.y;
+    const double a2 = along * along * inverseHh;
+    const double w = std::abs(t - n0) + errT;
+    const double sum2 = 2 * (2 * a2 + step2 * (w * w + (1 + w) * (1 + w)));
+    const double magnitude = std::abs(chord.m.x) + std::abs(chord.m.y) + habs + std::abs(q.x) + std::abs(q.y) + dq;
+    const double noise = 64 * eps * magnitude;
+    const double growth = step2 * gap;
+    if (growth * growth > 16 * noise * noise * sum2 && std::isfinite(sum2))
+        return static_cast<int>(n0);
+    return std::nullopt;
+}
+
+// The nearest grid point and two neighbours on each side, scored as the
+// search scores them; valid when both ends of this window score clearly
+// worse than its best.
+std::optional<int> windowBest(const Chord& chord, const PointD& q, double t)
+{
+    const int nearest =
+        static_cast<int>(std::lround(std::clamp(t, double(-kArcCandidateLimit), double(kArcCandidateLimit))));
     constexpr int kReach = 2;
     const int hi = std::min(kArcCandidateLimit, nearest + kReach);
     const int lo = std::max(-kArcCandidateLimit, nearest - kReach);
@@ -84,19 +131,46 @@ int bestArcCandidate(const PointD& s, const PointD& q, const PointD& e)
             best = n;
         }
     }
-    // The true distance is convex along the bisector. When both ends of the
-    // window score clearly worse than its best (by more than rounding can
-    // account for), no candidate outside the window can win.
     const double magnitude = std::abs(chord.m.x) + std::abs(chord.m.y) + std::abs(chord.h.x)
                              + std::abs(chord.h.y) + std::abs(q.x) + std::abs(q.y) + bestScore;
     const double tolerance = 64 * std::numeric_limits<double>::epsilon() * magnitude;
     if (!std::isfinite(tolerance))
-        return bestArcCandidateBySearch(s, q, e);
+        return std::nullopt;
     if (hi < kArcCandidateLimit && (best == hi || !(scores[0] > bestScore + tolerance)))
-        return bestArcCandidateBySearch(s, q, e);
+        return std::nullopt;
     if (lo > -kArcCandidateLimit && (best == lo || !(scores[hi - lo] > bestScore + tolerance)))
-        return bestArcCandidateBySearch(s, q, e);
+        return std::nullopt;
     return best;
+}
+
+int bestCandidate(const Chord& chord, const PointD& s, const PointD& q, const PointD& e)
+{
+    const double hh = chord.h.x * chord.h.x + chord.h.y * chord.h.y;
+    const double inverseHh = hh > 0 ? 1 / hh : 0;
+    if (hh > 0 && std::isfinite(hh) && std::isfinite(inverseHh)) {
+        // Q's foot on the bisector, in candidate steps.
+        const double t = ((q.x - chord.m.x) * chord.h.y - (q.y - chord.m.y) * chord.h.x) * inverseHh * 1000;
+        if (std::isfinite(t)) {
+            if (const auto n = certainNearest(chord, q, hh, inverseHh, t))
+                return *n;
+            if (const auto n = windowBest(chord, q, t))
+                return *n;
+        }
+    }
+    return bestArcCandidateBySearch(s, q, e);
+}
+
+} // namespace
+
+int bestArcCandidate(const PointD& s, const PointD& q, const PointD& e)
+{
+    return bestCandidate(chordOf(s, e), s, q, e);
+}
+
+PointD bestArcPoint(const PointD& s, const PointD& q, const PointD& e)
+{
+    const Chord chord = chordOf(s, e);
+    return candidate(chord, bestCandidate(chord, s, q, e));
 }
 
 double twiceSignedArea(const PointD& s, const PointD& p, const PointD& e)
@@ -106,27 +180,32 @@ double twiceSignedArea(const PointD& s, const PointD& p, const PointD& e)
     return (p.x - s.x) * (e.y - s.y) - (e.x - s.x) * (p.y - s.y);
 }
 
-std::optional<ArcGeometry> circleThrough(const PointD& s, const PointD& p, const PointD& e, double threshold)
+bool circleThrough(const PointD& s, const PointD& p, const PointD& e, double threshold, ArcGeometry& arc)
 {
     const double g = twiceSignedArea(s, p, e);
     if (!(std::abs(g) > threshold) || !std::isfinite(g))
-        return std::nullopt;
+        return false;
     const double bx = p.x - s.x;
     const double by = p.y - s.y;
     const double cx = e.x - s.x;
     const double cy = e.y - s.y;
     const double bb = bx * bx + by * by;
     const double cc = cx * cx + cy * cy;
-    const double d = 2 * g;
-    const double ux = (cy * bb - by * cc) / d;
-    const double uy = (bx * cc - cx * bb) / d;
-    ArcGeometry arc;
+    const double inverse = 1 / (2 * g);
+    const double ux = (cy * bb - by * cc) * inverse;
+    const double uy = (bx * cc - cx * bb) * inverse;
     arc.s = s;
     arc.p = p;
     arc.e = e;
     arc.c = {s.x + ux, s.y + uy};
     arc.r = std::sqrt(ux * ux + uy * uy);
-    if (!std::isfinite(arc.r) || !std::isfinite(arc.c.x) || !std::isfinite(arc.c.y))
+    return std::isfinite(arc.r) && std::isfinite(arc.c.x) && std::isfinite(arc.c.y);
+}
+
+std::optional<ArcGeometry> circleThrough(const PointD& s, const PointD& p, const PointD& e, double threshold)
+{
+    ArcGeometry arc;
+    if (!circleThrough(s, p, e, threshold, arc))
         return std::nullopt;
     return arc;
 }

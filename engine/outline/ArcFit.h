@@ -16,10 +16,14 @@ PointD arcCandidate(const PointD& s, const PointD& e, int n);
 double arcCandidateScore(const PointD& s, const PointD& q, const PointD& e, int n);
 
 // The best candidate's n, found directly: the grid point of the bisector
-// nearest to Q and its neighbours are scored as the search would score
-// them; where rounding could let a far candidate compete, the whole search
-// is run.
+// nearest to Q, taken at once where its lead over its neighbours is beyond
+// any rounding of the scores, else decided among its neighbours scored as
+// the search scores them; where rounding could let a far candidate compete,
+// the whole search is run.
 int bestArcCandidate(const PointD& s, const PointD& q, const PointD& e);
+
+// The best candidate's point.
+PointD bestArcPoint(const PointD& s, const PointD& q, const PointD& e);
 
 // The whole search, candidate by candidate.
 int bestArcCandidateBySearch(const PointD& s, const PointD& q, const PointD& e);
@@ -35,6 +39,7 @@ double twiceSignedArea(const PointD& s, const PointD& p, const PointD& e);
 // The circle through S, P, E, or nothing when |twice the area| is not above
 // the threshold (a nearly straight piece).
 std::optional<ArcGeometry> circleThrough(const PointD& s, const PointD& p, const PointD& e, double threshold);
+bool circleThrough(const PointD& s, const PointD& p, const PointD& e, double threshold, ArcGeometry& arc);
 
 // The 100 points (99 chords) by which the screen draws an arc: equal angle
 // steps from the start to the end angle, the short way round.

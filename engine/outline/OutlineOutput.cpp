@@ -24,12 +24,10 @@ void OutlineOutput::setSettings(const OutputSettings& settings)
     settings_ = settings;
     settings_.finalDepth = std::clamp(settings_.finalDepth, 1, 16);
     settings_.fillStep = std::max(settings_.fillStep, 1);
+    circleUsable_ = !settings_.screen && settings_.circle.usable();
 }
 
-bool OutlineOutput::circleActive() const
-{
-    return !settings_.screen && !state.nocirclemapping && settings_.circle.usable();
-}
+bool OutlineOutput::circleActive() const { return circleUsable_ && !state.nocirclemapping; }
 
 PointD OutlineOutput::arrange(const PointD& p) const
 {
@@ -57,41 +55,103 @@ void OutlineOutput::DrawSegment(std::int64_t x1, std::int64_t y1, std::int64_t x
     sink_.drawSegment({x1, y1}, {x2, y2});
 }
 
-void OutlineOutput::OutQSpline(const PointD& a, const PointD& b, const PointD& c)
+namespace {
+
+// Halves a quadratic piece depth first, the left half before the right,
+// until finalDepth, and hands each final piece (start, curve midpoint, end)
+// to leaf. Without recursion: the finest level has at most 16 pieces
+// waiting.
+template <typename Leaf>
+void forEachFinalPiece(const PointD& a, const PointD& b, const PointD& c, int depth, int finalDepth, Leaf&& leaf)
 {
-    if (state.curvedepth != 0) {
-        subdivide(a, b, c);
-        return;
+    struct Piece {
+        PointD a, b, c;
+        int depth;
+    };
+    Piece pending[20];
+    int count = 0;
+    pending[count++] = {a, b, c, std::max(depth, 1)};
+    while (count > 0) {
+        const Piece p = pending[--count];
+        const PointD ab = mid(p.a, p.b);
+        const PointD bc = mid(p.b, p.c);
+        const PointD q = mid(ab, bc);
+        if (p.depth < finalDepth) {
+            pending[count++] = {q, bc, p.c, p.depth + 1};
+            pending[count++] = {p.a, ab, q, p.depth + 1};
+        } else {
+            leaf(p.a, q, p.c);
+        }
     }
-    // A consumer that takes the piece whole drops its straight pieces until
-    // the piece is done.
-    const PointD offset{state.offsetx, state.offsety};
-    auto shifted = [&](const PointD& p) { return PointD{p.x + offset.x, p.y + offset.y}; };
-    if (!state.splinewritten && sink_.quadraticPiece(arrange(shifted(a)), arrange(shifted(b)), arrange(shifted(c))))
-        state.splinewritten = true;
-    subdivide(a, b, c);
-    state.splinewritten = false;
 }
 
-void OutlineOutput::subdivide(const PointD& a, const PointD& b, const PointD& c)
+} // namespace
+
+void OutlineOutput::OutQSpline(const PointD& a, const PointD& b, const PointD& c)
 {
-    ++state.curvedepth;
-    const PointD ab = mid(a, b);
-    const PointD bc = mid(b, c);
-    const PointD q = mid(ab, bc);
-    if (!isFinalDepth()) {
-        subdivide(a, ab, q);
-        subdivide(q, bc, c);
-        --state.curvedepth;
-        return;
+    const PointD offset{state.offsetx, state.offsety};
+    auto shifted = [&](const PointD& p) { return PointD{p.x + offset.x, p.y + offset.y}; };
+    const bool top = state.curvedepth == 0;
+    // A consumer that takes the piece whole drops its straight pieces until
+    // the piece is done.
+    if (top && !state.splinewritten
+        && sink_.quadraticPiece(arrange(shifted(a)), arrange(shifted(b)), arrange(shifted(c))))
+        state.splinewritten = true;
+
+    if (!settings_.arcs) {
+        forEachFinalPiece(a, b, c, state.curvedepth + 1, settings_.finalDepth,
+                          [&](const PointD& s, const PointD&, const PointD& e) {
+                              OutSegment(s.x + offset.x, s.y + offset.y, e.x + offset.x, e.y + offset.y);
+                          });
+    } else {
+        // The final pieces are gathered first and then fitted and written
+        // in order; fitting them side by side lets their arithmetic overlap.
+        leaves_.clear();
+        forEachFinalPiece(a, b, c, state.curvedepth + 1, settings_.finalDepth,
+                          [&](const PointD& s, const PointD& q, const PointD& e) { leaves_.push_back({s, q, e}); });
+        fitLeaves();
+        for (std::size_t i = 0; i < leaves_.size(); ++i) {
+            if (accepted_[i]) {
+                sink_.arc(arcs_[i]);
+            } else {
+                const PointD from = shifted(leaves_[i].a);
+                const PointD to = shifted(leaves_[i].c);
+                OutSegment(from.x, from.y, to.x, to.y);
+            }
+        }
     }
-    const PointD from{a.x + state.offsetx, a.y + state.offsety};
-    const PointD to{c.x + state.offsetx, c.y + state.offsety};
-    if (!settings_.arcs || !FitArc(from, {q.x + state.offsetx, q.y + state.offsety}, to))
-        OutSegment(from.x, from.y, to.x, to.y);
     state.lastfx = c.x;
     state.lastfy = c.y;
-    --state.curvedepth;
+    if (top)
+        state.splinewritten = false;
+}
+
+void OutlineOutput::fitLeaves()
+{
+    const PointD offset{state.offsetx, state.offsety};
+    const std::size_t count = leaves_.size();
+    arcs_.resize(count);
+    accepted_.resize(count);
+    const bool arranged = circleActive();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Leaf& leaf = leaves_[i];
+        PointD s{leaf.a.x + offset.x, leaf.a.y + offset.y};
+        PointD q{leaf.q.x + offset.x, leaf.q.y + offset.y};
+        PointD e{leaf.c.x + offset.x, leaf.c.y + offset.y};
+        if (arranged) {
+            s = MapToCircle(settings_.circle, s);
+            q = MapToCircle(settings_.circle, q);
+            e = MapToCircle(settings_.circle, e);
+        }
+        arcs_[i].s = s;
+        arcs_[i].p = bestArcPoint(s, q, e);
+        arcs_[i].e = e;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        ArcGeometry& arc = arcs_[i];
+        sink_.adjustArcPoints(arc.s, arc.p, arc.e);
+        accepted_[i] = circleThrough(arc.s, arc.p, arc.e, kFileArcThreshold, arc);
+    }
 }
 
 void OutlineOutput::DrawQSpline(const PointFx& a, const PointFx& b, const PointFx& c)
@@ -160,21 +220,20 @@ bool OutlineOutput::FitArc(PointD s, PointD q, PointD e)
         q = MapToCircle(settings_.circle, q);
         e = MapToCircle(settings_.circle, e);
     }
-    const int n = bestArcCandidate(s, q, e);
-    return OutArc(s, arcCandidate(s, e, n), e);
+    return OutArc(s, bestArcPoint(s, q, e), e);
 }
 
 bool OutlineOutput::OutArc(PointD s, PointD p, PointD e)
 {
     if (!settings_.screen)
         sink_.adjustArcPoints(s, p, e);
-    const auto arc = circleThrough(s, p, e, settings_.screen ? kScreenArcThreshold : kFileArcThreshold);
-    if (!arc)
+    ArcGeometry arc;
+    if (!circleThrough(s, p, e, settings_.screen ? kScreenArcThreshold : kFileArcThreshold, arc))
         return false;
     if (settings_.screen)
-        sink_.drawArc(*arc);
+        sink_.drawArc(arc);
     else
-        sink_.arc(*arc);
+        sink_.arc(arc);
     return true;
 }
 

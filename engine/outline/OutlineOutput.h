@@ -5,6 +5,8 @@
 #include "outline/Fixed.h"
 #include "outline/OutlineSink.h"
 
+#include <vector>
+
 namespace outline {
 
 // How one output run treats its geometry.
@@ -81,13 +83,23 @@ public:
 
 private:
     bool isFinalDepth() const { return state.curvedepth >= settings_.finalDepth; }
-    void subdivide(const PointD& a, const PointD& b, const PointD& c);
+    void fitLeaves();
     void subdivide(const PointFx& a, const PointFx& b, const PointFx& c);
     void finalFixedPiece(const PointFx& a, const PointFx& c, const PointFx& q);
 
     OutlineSink& sink_;
     OutputSettings settings_;
     FillLineStore fill_;
+    bool circleUsable_ = false;
+
+    struct Leaf {
+        PointD a;
+        PointD q;
+        PointD c;
+    };
+    std::vector<Leaf> leaves_;
+    std::vector<ArcGeometry> arcs_;
+    std::vector<char> accepted_;
 };
 
 } // namespace outline

@@ -59,7 +59,9 @@ public:
     virtual void segment(const PointD& /*from*/, const PointD& /*to*/) {}
 
     // Lets a consumer adjust the three points of an arc before its circle is
-    // computed (the G-code writer's independent width).
+    // computed (the G-code writer's independent width). It must depend on
+    // the points only: the arcs of one curve are adjusted before the first
+    // of them is handed over.
     virtual void adjustArcPoints(PointD& /*s*/, PointD& /*p*/, PointD& /*e*/) {}
     virtual void arc(const ArcGeometry& /*arc*/) {}
 
