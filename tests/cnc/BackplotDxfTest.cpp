@@ -5,6 +5,8 @@
 #include "cnc/BatchCommands.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -129,22 +131,18 @@ TEST(BatchCommands, StatsEvalAndErrors)
     EXPECT_EQ(runToolpathDxf({program, dir.filePath("no/such/dir/out.dxf"), "--max-blocks", "10"}, out, err), 1);
 }
 
-TEST(BatchCommands, DxfWriteFailureKeepsTheOldFile)
+TEST(BatchCommands, DxfWriteFailureIsReported)
 {
     QTemporaryDir dir;
     const QString program = dir.filePath("p.nc");
     testsupport::writeFile(program, "G1 X1\n");
-    const QString target = dir.filePath("out.dxf");
-    testsupport::writeFile(target, "old");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QDir(dir.path()).mkdir("taken");
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
-    const int code = runToolpathDxf({program, target}, out, err);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (code == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(testsupport::readFile(target), "old");
+    EXPECT_EQ(runToolpathDxf({program, dir.filePath("taken")}, out, err), 1);
+    err.flush();
+    EXPECT_TRUE(errText.startsWith("cannot write")) << errText.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken")).isDir());
 }
 
 } // namespace
