@@ -251,18 +251,36 @@ DxfStatus DxfWriter::AddEllipse(DxfPoint p1, DxfPoint p2, DxfPoint p3, int arcmo
         return DxfStatus::failure(dxftexts::kNoEllipses);
     const bool centreMode = arcmode == 2 || arcmode == 3;
     const DxfPoint c = centreMode ? p1 : DxfPoint{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2, (p1.z + p2.z) / 2};
-    const double major = dist(c, p2);
+    double mx = p2.x - c.x, my = p2.y - c.y;
+    const double mz = p2.z - c.z;
+    const double major = std::hypot(mx, my);
     double ratio = major > 0 ? dist(c, p3) / major : 1;
     if (!std::isfinite(ratio))
         ratio = 1;
+    double w1 = ellipsewinkel1, w2 = ellipsewinkel2;
+    if (ratio > 1) {
+        // The ratio of a DXF ellipse is at most 1: the other axis becomes
+        // the major one, and the parameters turn with it.
+        const double longer = major * ratio;
+        const double nx = -my / major * longer, ny = mx / major * longer;
+        mx = nx;
+        my = ny;
+        ratio = 1 / ratio;
+        auto turn = [](double a) {
+            a = std::fmod(a - kPi / 2, 2 * kPi);
+            return a < 0 ? a + 2 * kPi : a;
+        };
+        w1 = turn(w1);
+        w2 = turn(w2);
+    }
     Entity e(d_, "ELLIPSE", "AcDbEllipse");
     e.handle();
     e.point("  10", "  20", "  30", c);
-    e.point("  11", "  21", "  31", {p2.x - c.x, p2.y - c.y, p2.z - c.z});
+    e.point("  11", "  21", "  31", {mx, my, mz});
     e.real("  40", ratio);
     if (arcmode == 1 || arcmode == 3) {
-        e.real("  41", ellipsewinkel1);
-        e.real("  42", ellipsewinkel2);
+        e.real("  41", w1);
+        e.real("  42", w2);
     }
     return insert(e, true);
 }

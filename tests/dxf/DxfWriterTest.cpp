@@ -241,11 +241,18 @@ TEST(DxfWriter, ShapesAndSimpleEntities)
     EXPECT_EQ(e.cx, 2);
     EXPECT_EQ(e.radius1, 2);
     EXPECT_EQ(e.radius, 0.5);
+    // The other axis longer than the first: the longer one becomes the major axis.
+    ASSERT_TRUE(w.AddEllipse({0, 0, 0}, {2, 0, 0}, {0, 4, 0}, 3, 0, M_PI / 2).ok);
+    const tpoly turned = d.poly(6);
+    EXPECT_NEAR(turned.radius1, 4, 1e-12);
+    EXPECT_NEAR(turned.radius, 0.5, 1e-12);
+    EXPECT_NEAR(turned.ps[3].x, 2, 1e-12); // still starts at p2's direction
+    EXPECT_NEAR(turned.ps[103].y, 4, 1e-12);
     ASSERT_TRUE(w.AddLine({1, 1, 0}, {2, 1, 0}, 1).ok);
-    EXPECT_TRUE(d.poly(6).xline);
-    EXPECT_EQ(d.poly(6).ps[1].x, 10001);
-    EXPECT_EQ(d.index().anzpoly(), 7);
-    EXPECT_EQ(d.undos().size(), 7u);
+    EXPECT_TRUE(d.poly(7).xline);
+    EXPECT_EQ(d.poly(7).ps[1].x, 10001);
+    EXPECT_EQ(d.index().anzpoly(), 8);
+    EXPECT_EQ(d.undos().size(), 8u);
 }
 
 TEST(DxfWriter, DimensionIsOneUndoStep)
