@@ -9,7 +9,7 @@
 #include <QStringList>
 
 // Message boxes recorded instead of shown.
-class RecordingPrompts : public UserPrompts {
+class EditorPrompts : public UserPrompts {
 public:
     void information(QWidget*, const QString& caption, const QString& text) override
     {
@@ -61,5 +61,5 @@ struct EditorWindow {
     QTemporaryDir dir;
     QMainWindow window;
     TTextEditorLF* editor;
-    RecordingPrompts prompts;
+    EditorPrompts prompts;
 };
