@@ -215,3 +215,20 @@ TEST_F(CNCFormTest, EveryTextHasATranslation)
 }
 
 } // namespace
+
+namespace {
+
+// The desktop entry hands a program to "lettrax --cnc" for the extensions
+// its MIME type claims.
+TEST(DesktopEntry, OpensCncProgramsInTheCncWindow)
+{
+    const QString entry = QString::fromUtf8(testsupport::readFile(testsupport::sourceDir() + "/dist/lettrax-cnc.desktop"));
+    const QString mime = QString::fromUtf8(testsupport::readFile(testsupport::sourceDir() + "/dist/lettrax-cnc-mime.xml"));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=lettrax --cnc %f\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("MimeType=text/x-cnc-program;")));
+    EXPECT_TRUE(mime.contains(QStringLiteral("type=\"text/x-cnc-program\"")));
+    for (const char* ext : {"nc", "cnc", "tap", "ngc"})
+        EXPECT_TRUE(mime.contains(QStringLiteral("<glob pattern=\"*.%1\"/>").arg(QLatin1String(ext)))) << ext;
+}
+
+} // namespace
