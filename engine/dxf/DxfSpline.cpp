@@ -192,15 +192,51 @@ std::vector<DxfVec> fitSplineControlPoints(const std::vector<DxfVec>& fit, const
     const double h = maxy - miny;
 
     std::vector<DxfVec> samples;
+    // Nearest-sample search over blocks of samples; a block whose box is
+    // farther than the best distance so far is skipped, which keeps the
+    // search exact and fast.
+    constexpr std::size_t kBlock = 64;
+    struct BlockBox {
+        double minx, miny, maxx, maxy;
+    };
+    std::vector<BlockBox> boxes;
+    auto nearest = [&](const DxfVec& f, std::size_t hint) {
+        double best = std::numeric_limits<double>::infinity();
+        auto scanBlock = [&](std::size_t b) {
+            const std::size_t end = std::min(samples.size(), (b + 1) * kBlock);
+            for (std::size_t i = b * kBlock; i < end; ++i)
+                best = std::min(best, sq(samples[i].x - f.x) + sq(samples[i].y - f.y));
+        };
+        const std::size_t first = hint / kBlock;
+        scanBlock(first);
+        for (std::size_t b = 0; b < boxes.size(); ++b) {
+            if (b == first)
+                continue;
+            const BlockBox& bb = boxes[b];
+            const double dx = f.x < bb.minx ? bb.minx - f.x : f.x > bb.maxx ? f.x - bb.maxx : 0;
+            const double dy = f.y < bb.miny ? bb.miny - f.y : f.y > bb.maxy ? f.y - bb.maxy : 0;
+            if (dx * dx + dy * dy < best)
+                scanBlock(b);
+        }
+        return best;
+    };
     auto score = [&](const std::vector<DxfVec>& c) {
         table.sample(c, samples);
-        double total = 0;
-        for (int k = 1; k < n - 1; ++k) {
-            double nearest = std::numeric_limits<double>::infinity();
-            for (const DxfVec& s : samples)
-                nearest = std::min(nearest, sq(s.x - fit[std::size_t(k)].x) + sq(s.y - fit[std::size_t(k)].y));
-            total += nearest;
+        boxes.assign((samples.size() + kBlock - 1) / kBlock, {});
+        for (std::size_t b = 0; b < boxes.size(); ++b) {
+            BlockBox& bb = boxes[b];
+            bb = {samples[b * kBlock].x, samples[b * kBlock].y, samples[b * kBlock].x, samples[b * kBlock].y};
+            const std::size_t end = std::min(samples.size(), (b + 1) * kBlock);
+            for (std::size_t i = b * kBlock; i < end; ++i) {
+                bb.minx = std::min(bb.minx, samples[i].x);
+                bb.maxx = std::max(bb.maxx, samples[i].x);
+                bb.miny = std::min(bb.miny, samples[i].y);
+                bb.maxy = std::max(bb.maxy, samples[i].y);
+            }
         }
+        double total = 0;
+        for (int k = 1; k < n - 1; ++k)
+            total += nearest(fit[std::size_t(k)], std::size_t(qint64(k) * (sampleCount - 1) / (n - 1)));
         return total;
     };
 

@@ -3,6 +3,7 @@
 #include "common/Folders.h"
 #include "dxf/DxfWriter.h"
 #include "texttable/TextTable.h"
+#include "texttable/TextTableLoad.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -178,4 +179,26 @@ TEST(DxfDrawing, NewDrawingsStartFromTheShippedTemplates)
     const DxfStatus s = d.NewDrawing(folders, false);
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.message, QString::fromUtf16(dxftexts::kOpenFailed));
+}
+
+TEST(DxfDrawing, EveryMessageHasItsTranslations)
+{
+    QTemporaryDir data;
+    AppFolders folders;
+    folders.programDir = testsupport::shareDir();
+    folders.dataDir = data.path();
+    TextTable table;
+    ASSERT_TRUE(LoadTable(table, folders));
+    table.setSavePath({});
+    for (const char16_t* text :
+         {dxftexts::kOpenFailed, dxftexts::kBinaryRefused, dxftexts::kTooLarge, dxftexts::kSaveFailed,
+          dxftexts::kNoEntitiesSection, dxftexts::kInvalidCoordinates, dxftexts::kNoSplines, dxftexts::kNoEllipses,
+          dxftexts::kNoXlines, dxftexts::kNoRays, dxftexts::kNoLineWeights, dxftexts::kNoMultilineText,
+          dxftexts::kUntitled}) {
+        const QString german = QString::fromUtf16(text);
+        const int row = table.findRecord(german.trimmed());
+        ASSERT_GE(row, 0) << german.toStdString();
+        for (int language = 1; language <= 10; ++language)
+            EXPECT_FALSE(table.records()[std::size_t(row)].columns[language].isEmpty()) << german.toStdString();
+    }
 }
