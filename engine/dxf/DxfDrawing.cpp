@@ -36,13 +36,14 @@ QString DxfDrawing::caption(TextTable& table, const QString& base) const
     return base + QStringLiteral(" - [") + name + (changed ? QStringLiteral("*]") : QStringLiteral("]"));
 }
 
-void DxfDrawing::setText(QByteArray bytes)
+bool DxfDrawing::setText(QByteArray bytes)
 {
-    dxf_.setBytes(std::move(bytes));
+    const bool ok = dxf_.setBytes(std::move(bytes));
     undos_.clear();
     groupOpen_ = false;
     tab = 0;
     processdxf();
+    return ok;
 }
 
 void DxfDrawing::beginUndoGroup()

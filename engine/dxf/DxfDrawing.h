@@ -49,8 +49,9 @@ public:
     QString caption(TextTable& table, const QString& base = QStringLiteral("DXF Editor")) const;
 
     // Replaces the text (file or template contents) and reads it; the undo
-    // journal is emptied, the model tab chosen.
-    void setText(QByteArray bytes);
+    // journal is emptied, the model tab chosen. False (and an empty text)
+    // for more than DxfText::kMaxFileSize bytes.
+    bool setText(QByteArray bytes);
 
     // Edit primitives. Each records its action in the open undo group
     // (beginUndoGroup); positions are those of the text at the time.

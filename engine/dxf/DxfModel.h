@@ -51,7 +51,6 @@ struct DxfEntity {
     int block = -1;       // owning BLOCK definition (index into blocks), -1 outside
     qint64 han = 0;       // group 5
     qint64 layhan = 0;    // group 330, or the block's owner handle
-    int viewid = 0;       // VIEWPORT group 69
     DxfKind kind = DxfKind::Line;
     bool ispaperspace = false;
     bool selected = false;

@@ -376,10 +376,12 @@ void Pass::entity(DxfKind kind)
             if (!vertices)
                 e.layerlinenr = readpos_ - 1;
             break;
-        case 69:
-            if (kind == DxfKind::Viewport && dxfParseInt(value_, e.viewid))
-                ix_.maxviewportid = std::max(ix_.maxviewportid, e.viewid);
+        case 69: {
+            int id = 0;
+            if (kind == DxfKind::Viewport && dxfParseInt(value_, id))
+                ix_.maxviewportid = std::max(ix_.maxviewportid, id);
             break;
+        }
         default:
             break;
         }

@@ -38,25 +38,22 @@ void DxfText::clear()
     owned_.clear();
     freeOwned_.clear();
     file_.clear();
-    base_ = nullptr;
+    base_ = end_ = nullptr;
 }
 
-void DxfText::setBytes(QByteArray bytes)
+bool DxfText::setBytes(QByteArray bytes)
 {
     clear();
+    if (bytes.size() > kMaxFileSize)
+        return false;
     file_ = std::move(bytes);
     base_ = file_.constData();
+    end_ = base_ + file_.size();
     const char* const start = base_;
-    const char* const end = base_ + file_.size();
+    const char* const end = end_;
     refs_.reserve(countLines(start, end));
 
-    auto add = [&](const char* from, const char* to) {
-        const qsizetype len = to - from;
-        if (len > kMaxViewLength)
-            refs_.push_back(own(QByteArray(from, len)));
-        else
-            refs_.push_back(std::uint64_t(from - start) | (std::uint64_t(len) << kLengthShift));
-    };
+    auto add = [&](const char* from, const char*) { refs_.push_back(std::uint32_t(from - start)); };
 
     const char* p = start;
     while (p < end) {
@@ -83,9 +80,10 @@ void DxfText::setBytes(QByteArray bytes)
             break;
         p = stop + 1;
     }
+    return true;
 }
 
-std::uint64_t DxfText::own(const QByteArray& text)
+std::uint32_t DxfText::own(const QByteArray& text)
 {
     std::uint32_t slot;
     if (!freeOwned_.empty()) {
@@ -99,11 +97,11 @@ std::uint64_t DxfText::own(const QByteArray& text)
     return kOwned | slot;
 }
 
-void DxfText::releaseOwned(std::uint64_t ref)
+void DxfText::releaseOwned(std::uint32_t ref)
 {
     if (!(ref & kOwned))
         return;
-    const std::uint32_t slot = std::uint32_t(ref & 0xffffffffu);
+    const std::uint32_t slot = ref & ~kOwned;
     owned_[slot] = QByteArray();
     freeOwned_.push_back(slot);
 }
@@ -119,7 +117,7 @@ QList<QByteArray> DxfText::lines(int from, int count) const
 
 void DxfText::insertLines(int pos, const QList<QByteArray>& lines)
 {
-    std::vector<std::uint64_t> added;
+    std::vector<std::uint32_t> added;
     added.reserve(std::size_t(lines.size()));
     for (const QByteArray& l : lines)
         added.push_back(own(l));
@@ -167,7 +165,7 @@ qint64 DxfText::memoryUse() const
     qint64 n = file_.capacity();
     for (const QByteArray& l : owned_)
         n += l.capacity() + qint64(sizeof(QByteArray));
-    return n + qint64(refs_.capacity() * sizeof(std::uint64_t));
+    return n + qint64(refs_.capacity() * sizeof(std::uint32_t));
 }
 
 bool isBinaryDxf(QByteArrayView bytes)

@@ -9,10 +9,11 @@
 #include <vector>
 
 // The drawing as it is stored: an ordered list of text lines, each kept as
-// the bytes of the file without its line end. Lines of the loaded file are
-// views into the file's bytes (8 bytes per line), so a drawing of millions of
-// lines costs little more than its file; lines that edits create are owned
-// one by one. Line indexes are 0-based.
+// the bytes of the file without its line end. A line of the loaded file is
+// the offset of its first byte in the file's bytes (4 bytes per line; it
+// ends at the next CR or LF), so a drawing of millions of lines costs little
+// more than its file; lines that edits create are owned one by one. Line
+// indexes are 0-based.
 class DxfText {
 public:
     // Largest file accepted; larger ones are refused before anything is held.
@@ -21,8 +22,9 @@ public:
     DxfText() = default;
 
     // Replaces the text by the lines of bytes. Lines end with CR LF, LF or a
-    // lone CR; a last line without an end is kept.
-    void setBytes(QByteArray bytes);
+    // lone CR; a last line without an end is kept. More than kMaxFileSize
+    // bytes are refused: the text is then empty and the result false.
+    bool setBytes(QByteArray bytes);
     void clear();
 
     int size() const { return int(refs_.size()); }
@@ -30,10 +32,14 @@ public:
 
     QByteArrayView line(int i) const
     {
-        const std::uint64_t r = refs_[std::size_t(i)];
+        const std::uint32_t r = refs_[std::size_t(i)];
         if (r & kOwned)
-            return owned_[std::size_t(r & 0xffffffffu)];
-        return QByteArrayView(base_ + (r & kOffsetMask), qsizetype(r >> kLengthShift));
+            return owned_[std::size_t(r & ~kOwned)];
+        const char* b = base_ + r;
+        const char* e = b;
+        while (e < end_ && *e != '\n' && *e != '\r')
+            ++e;
+        return QByteArrayView(b, e - b);
     }
     QByteArray lineBytes(int i) const { return line(i).toByteArray(); }
     QList<QByteArray> lines(int from, int count) const;
@@ -52,19 +58,18 @@ public:
     qint64 memoryUse() const;
 
 private:
-    static constexpr std::uint64_t kOwned = std::uint64_t(1) << 63;
-    static constexpr int kLengthShift = 40;
-    static constexpr std::uint64_t kOffsetMask = (std::uint64_t(1) << kLengthShift) - 1;
-    static constexpr qsizetype kMaxViewLength = (qsizetype(1) << 23) - 1;
+    static constexpr std::uint32_t kOwned = std::uint32_t(1) << 31;
+    static_assert(kMaxFileSize <= qint64(kOwned), "file offsets must leave the owned bit free");
 
-    std::uint64_t own(const QByteArray& text);
-    void releaseOwned(std::uint64_t ref);
+    std::uint32_t own(const QByteArray& text);
+    void releaseOwned(std::uint32_t ref);
 
     QByteArray file_;
     const char* base_ = nullptr;
+    const char* end_ = nullptr;
     std::vector<QByteArray> owned_;
     std::vector<std::uint32_t> freeOwned_;
-    std::vector<std::uint64_t> refs_;
+    std::vector<std::uint32_t> refs_;
 };
 
 // True when bytes start like a binary DXF file.

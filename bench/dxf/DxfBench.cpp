@@ -1,0 +1,165 @@
+#include "DxfBenchFiles.h"
+#include "dxf/DxfDrawing.h"
+#include "dxf/DxfWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Reading a large drawing: this program's reader against dxflib on the same
+// release-2000 file and its release-12 twin; peak memory of each read is
+// measured in a child process of its own.
+
+namespace {
+
+QString folder()
+{
+    const QString dir = QDir::tempPath() + QStringLiteral("/lettrax-dxf-bench");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+bool readOurs(const QString& file, DxfDrawing& d)
+{
+    return d.openfilewithname(file).ok && d.index().anzpoly() > 0;
+}
+
+// Counts what dxflib hands over, the least any user of it does.
+class Counter : public DL_CreationAdapter {
+public:
+    long long n = 0;
+    void addLine(const DL_LineData&) override { ++n; }
+    void addArc(const DL_ArcData&) override { ++n; }
+    void addCircle(const DL_CircleData&) override { ++n; }
+    void addPolyline(const DL_PolylineData&) override { ++n; }
+    void addVertex(const DL_VertexData&) override {}
+    void addText(const DL_TextData&) override { ++n; }
+};
+
+long long readDxflib(const QString& file)
+{
+    Counter c;
+    DL_Dxf dxf;
+    if (!dxf.in(file.toStdString(), &c))
+        return -1;
+    return c.n;
+}
+
+// Peak resident memory in MiB of running work in a fresh child process.
+template <class F>
+double childPeakMiB(F work)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(work() ? 0 : 1);
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void addFileCounters(benchmark::State& state, const QString& file, double peak)
+{
+    const double mib = double(QFile(file).size()) / (1 << 20);
+    state.counters["file_MiB"] = mib;
+    state.counters["peak_MiB"] = peak;
+    state.counters["peak_per_file"] = peak / mib;
+}
+
+void BM_ReadLettrax(benchmark::State& state)
+{
+    const QString file = benchDrawing(folder(), state.range(0) == 12);
+    long long entities = 0;
+    for (auto _ : state) {
+        DxfDrawing d;
+        if (!readOurs(file, d)) {
+            state.SkipWithError("read failed");
+            return;
+        }
+        entities = d.index().anzpoly();
+    }
+    state.counters["entities"] = double(entities);
+    addFileCounters(state, file, childPeakMiB([&] {
+        DxfDrawing d;
+        return readOurs(file, d);
+    }));
+}
+
+void BM_ReadDxflib(benchmark::State& state)
+{
+    const QString file = benchDrawing(folder(), state.range(0) == 12);
+    long long entities = 0;
+    for (auto _ : state)
+        entities = readDxflib(file);
+    state.counters["entities"] = double(entities);
+    addFileCounters(state, file, childPeakMiB([&] { return readDxflib(file) > 0; }));
+}
+
+// One new entity: insert its lines and re-read the whole drawing.
+void BM_EditAndReread(benchmark::State& state)
+{
+    const QString file = benchDrawing(folder(), state.range(0) == 12);
+    DxfDrawing d;
+    if (!readOurs(file, d)) {
+        state.SkipWithError("read failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!DxfWriter(d).AddLine({1, 2, 0}, {3, 4, 0}).ok) {
+            state.SkipWithError("edit failed");
+            return;
+        }
+        state.PauseTiming();
+        d.Undo();
+        state.ResumeTiming();
+    }
+}
+
+// Every entity's complete record with all its points, as a full redraw or
+// a zoom to fit walks them.
+void BM_WalkAllPoints(benchmark::State& state)
+{
+    const QString file = benchDrawing(folder(), state.range(0) == 12);
+    DxfDrawing d;
+    if (!readOurs(file, d)) {
+        state.SkipWithError("read failed");
+        return;
+    }
+    long long points = 0;
+    for (auto _ : state) {
+        points = 0;
+        tpoly p;
+        for (int i = 0; i < d.index().anzpoly(); ++i) {
+            d.poly(i, p);
+            p.ps.forEach([&](int, const Tmypoi& q) {
+                benchmark::DoNotOptimize(q.x);
+                ++points;
+            });
+        }
+    }
+    state.counters["points"] = double(points);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadLettrax)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadDxflib)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditAndReread)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WalkAllPoints)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
