@@ -3,6 +3,7 @@
 #include "cnc/BackplotDxf.h"
 #include "cnc/Interpreter.h"
 #include "cnc/MacroNumber.h"
+#include "cnc/ProgramBuffer.h"
 #include "cnc/ProgramText.h"
 #include "common/Cp1252.h"
 #include "common/LineSource.h"
@@ -76,15 +77,15 @@ bool parseRunArguments(const QStringList& args, BatchRun& run, QTextStream& err)
 // Interprets the program file; false (with a message) when it cannot be read
 // or the run hit a limit.
 bool interpretFile(const QString& fileName, const InterpreterOptions& options, GcodeInterpreter& interpreter,
-                   TextLineSource& source, QTextStream& err)
+                   std::unique_ptr<ProgramBuffer>& source, QTextStream& err)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         err << "cannot read " << fileName << ": " << file.errorString() << "\n";
         return false;
     }
-    source.setText(file.readAll());
-    interpreter.start(options, source);
+    source = std::make_unique<ProgramBuffer>(file.readAll());
+    interpreter.start(options, *source);
     interpreter.runToEnd([&err](const MacroMessage& m) { err << m.caption << ": " << m.text << "\n"; });
     if (interpreter.error() != RunError::None) {
         err << fileName << ": " << runErrorEnglish(interpreter.error()).arg(interpreter.errorLimit()) << "\n";
@@ -109,7 +110,7 @@ int runToolpathDxf(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     GcodeInterpreter interpreter;
-    TextLineSource source;
+    std::unique_ptr<ProgramBuffer> source;
     if (!interpretFile(run.positional[0], run.options, interpreter, source, err))
         return 1;
     QString error;
@@ -131,7 +132,7 @@ int runToolpathStats(const QStringList& args, QTextStream& out, QTextStream& err
         return 2;
     }
     GcodeInterpreter interpreter;
-    TextLineSource source;
+    std::unique_ptr<ProgramBuffer> source;
     if (!interpretFile(run.positional[0], run.options, interpreter, source, err))
         return 1;
     const ToolpathStats st = computeToolpathStats(interpreter.lines());

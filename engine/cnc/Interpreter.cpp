@@ -72,6 +72,7 @@ void GcodeInterpreter::resetRunState()
     essiRapid_ = false;
     essiPos_[0] = essiPos_[1] = 0;
     labels_.clear();
+    loopStarts_.clear();
     files_.clear();
     filesListed_ = false;
 }

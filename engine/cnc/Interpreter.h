@@ -198,6 +198,7 @@ private:
     LineSource* main_ = nullptr;
     LineSource* src_ = nullptr;
     std::unordered_map<LineSource*, LabelIndex> labels_;
+    std::unordered_map<LineSource*, std::unordered_map<qint64, qint64>> loopStarts_; // END line → DO line
     std::vector<QFileInfo> files_;
     bool filesListed_ = false;
     CommentStyle comments_;

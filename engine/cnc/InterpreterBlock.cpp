@@ -141,14 +141,27 @@ bool GcodeInterpreter::controlStatements(std::string& block)
     if (startsNoCase(block, "END")) {
         const std::string digits = leadingDigits(std::string_view(block).substr(3));
         if (!digits.empty()) {
+            // The text does not change during a run, so each END finds its DO once.
             const qint64 here = src_->alinenr();
-            while (src_->PrevLine()) {
-                const QByteArray& raw = src_->line();
-                const std::string text = stripLine(std::string_view(raw.constData(), std::size_t(raw.size())), comments_);
-                if (FindNumberedWord(text, "DO", digits) > 0) {
-                    seekLine(*src_, src_->alinenr() - 1);
-                    return false;
+            auto& known = loopStarts_[src_];
+            const auto it = known.find(here);
+            qint64 doLine = it != known.end() ? it->second : -2;
+            if (doLine == -2) {
+                doLine = -1;
+                while (src_->PrevLine()) {
+                    const QByteArray& raw = src_->line();
+                    const std::string text =
+                        stripLine(std::string_view(raw.constData(), std::size_t(raw.size())), comments_);
+                    if (FindNumberedWord(text, "DO", digits) > 0) {
+                        doLine = src_->alinenr();
+                        break;
+                    }
                 }
+                known.emplace(here, doLine);
+            }
+            if (doLine >= 0) {
+                seekLine(*src_, doLine - 1);
+                return false;
             }
             seekLine(*src_, here);
         }

@@ -172,6 +172,7 @@ void GcodeInterpreter::returnFromSubprogram()
     SubprogramFrame& frame = stack_.back();
     if (frame.editorSwapped) {
         labels_.erase(src_);
+        loopStarts_.erase(src_);
         host_->closeSubprogram(src_);
         --filesLoaded_;
         frame.editorSwapped = false;
@@ -197,6 +198,7 @@ void GcodeInterpreter::unwindCalls()
         SubprogramFrame& frame = stack_.back();
         if (frame.editorSwapped) {
             labels_.erase(src_);
+            loopStarts_.erase(src_);
             host_->closeSubprogram(src_);
             --filesLoaded_;
         }

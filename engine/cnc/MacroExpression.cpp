@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -21,10 +22,16 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t findNoCase(std::string_view text, std::string_view key, std::size_t from)
 {
-    if (key.size() > text.size())
+    if (key.empty() || key.size() > text.size())
         return std::string_view::npos;
+    const char first = key[0];
+    if (first < 'A' || first > 'Z')
+        return text.find(key, from);
+    const char lower = char(first + 32);
     for (std::size_t i = from; i + key.size() <= text.size(); ++i) {
-        std::size_t k = 0;
+        if (text[i] != first && text[i] != lower)
+            continue;
+        std::size_t k = 1;
         while (k < key.size() && upper(text[i + k]) == key[k])
             ++k;
         if (k == key.size())
@@ -112,32 +119,52 @@ double evaluateArgument(const std::string& argument, ExpressionContext& ctx)
     return toNumberOrZero(result);
 }
 
-bool hasLetter(const std::string& text)
+// Bit n set: the letter 'A' + n occurs in text (either case).
+unsigned letterMask(std::string_view text)
 {
+    unsigned mask = 0;
     for (char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            return true;
+        const char u = upper(c);
+        if (u >= 'A' && u <= 'Z')
+            mask |= 1u << (u - 'A');
     }
-    return false;
+    return mask;
 }
 
-void functionsPass(std::string& text, ExpressionContext& ctx)
+// Whether every letter of key occurs in the text the mask was made from.
+bool mayContain(unsigned mask, std::string_view key)
 {
-    if (!hasLetter(text))
-        return;
+    for (char c : key) {
+        if (c >= 'A' && c <= 'Z' && !(mask & (1u << (c - 'A'))))
+            return false;
+    }
+    return true;
+}
+
+bool functionsPass(std::string& text, ExpressionContext& ctx)
+{
+    bool changed = false;
+    const unsigned mask = letterMask(text);
+    if (mask == 0)
+        return false;
     std::string argument;
     for (std::string_view name : kMacroFunctions) {
+        // Names only disappear here and numbers take their place, so a name
+        // whose letters are not all in the text cannot turn up.
+        if (!mayContain(mask, name))
+            continue;
         for (;;) {
             const std::size_t pos = findNoCase(text, name, 0);
             if (pos == std::string::npos)
                 break;
+            changed = true;
             text.erase(pos, name.size());
             double a = 0;
             double b = 0;
             if (takeBracket(text, pos, ctx, argument)) {
                 a = evaluateArgument(argument, ctx);
                 if (ctx.mathError)
-                    return;
+                    return true;
             }
             if (name == "ATAN" || name == "ATN") {
                 // The first pair was cut out at or after pos; the second
@@ -152,33 +179,36 @@ void functionsPass(std::string& text, ExpressionContext& ctx)
                     if (p < text.size() && text[p] == ctx.open && takeBracket(text, p, ctx, argument)) {
                         b = evaluateArgument(argument, ctx);
                         if (ctx.mathError)
-                            return;
+                            return true;
                     }
                 }
             }
             double value = 0;
             if (!applyFunction(name, a, b, value)) {
                 ctx.mathError = true;
-                return;
+                return true;
             }
             text.insert(pos, formatMacroNumber(value));
         }
     }
+    return changed;
 }
 
-void bracketsPass(std::string& text, ExpressionContext& ctx)
+bool bracketsPass(std::string& text, ExpressionContext& ctx)
 {
+    bool changed = false;
     for (;;) {
         const std::size_t open = text.find(ctx.open);
         if (open == std::string::npos)
-            return;
+            return changed;
         const std::size_t close = matchingBracket(text, open, ctx.open, ctx.close);
         if (close == std::string::npos)
-            return;
+            return changed;
         const std::string inner = HandleExpression(std::string_view(text).substr(open + 1, close - open - 1), ctx);
         if (ctx.mathError)
-            return;
+            return true;
         text.replace(open, close - open + 1, inner);
+        changed = true;
     }
 }
 
@@ -229,6 +259,13 @@ struct Operand {
     bool sign = false;     // the left operand took a "+" or "-"
 };
 
+void copyWithoutSpaces(const std::string& text, std::size_t from, std::size_t to, std::string& out)
+{
+    out.assign(text, from, to - from);
+    if (out.find(' ') != std::string::npos)
+        out.erase(std::remove(out.begin(), out.end(), ' '), out.end());
+}
+
 Operand leftOperand(const std::string& text, std::size_t opPos)
 {
     Operand o;
@@ -246,10 +283,7 @@ Operand leftOperand(const std::string& text, std::size_t opPos)
         break;
     }
     o.begin = j;
-    for (std::size_t k = j; k < opPos; ++k) {
-        if (text[k] != ' ')
-            o.text += text[k];
-    }
+    copyWithoutSpaces(text, j, opPos, o.text);
     return o;
 }
 
@@ -257,19 +291,14 @@ Operand leftOperand(const std::string& text, std::size_t opPos)
 std::size_t rightOperand(const std::string& text, std::size_t from, std::string& out)
 {
     std::size_t k = from;
-    out.clear();
     while (k < text.size() && text[k] == ' ')
         ++k;
+    const std::size_t start = k;
     if (k < text.size() && (text[k] == '+' || text[k] == '-'))
-        out += text[k++];
-    while (k < text.size()) {
-        const char c = text[k];
-        if (isDigit(c) || c == '.')
-            out += c;
-        else if (c != ' ')
-            break;
         ++k;
-    }
+    while (k < text.size() && (isDigit(text[k]) || text[k] == '.' || text[k] == ' '))
+        ++k;
+    copyWithoutSpaces(text, start, k, out);
     return k;
 }
 
@@ -308,9 +337,16 @@ void reduceAt(std::string& text, std::size_t pos, const OpInfo& info, const Oper
     text.replace(left.begin, end - left.begin, written);
 }
 
-void operatorsPass(std::string& text, std::size_t& budget)
+bool operatorsPass(std::string& text, std::size_t& budget)
 {
+    const std::size_t before = budget;
+    // Reductions take letters away; only "INF" or "NAN" in a result bring
+    // some, so the mask is refreshed after every reduction.
+    unsigned mask = letterMask(text);
+    const bool symbols = text.find_first_of("*^/+-") != std::string::npos;
     for (const OpInfo& info : kOperators) {
+        if (info.symbol[0] < 'A' && !symbols)
+            continue;
         if (info.op == Op::Sub) {
             bool changed = true;
             while (changed && budget > 0) {
@@ -322,6 +358,7 @@ void operatorsPass(std::string& text, std::size_t& budget)
                     if (!hasNumber(left.text))
                         continue;
                     reduceAt(text, i, info, left);
+                    mask = letterMask(text);
                     changed = true;
                     --budget;
                     break;
@@ -329,16 +366,20 @@ void operatorsPass(std::string& text, std::size_t& budget)
             }
             continue;
         }
+        if (info.symbol[0] >= 'A' && !mayContain(mask, info.symbol))
+            continue;
         for (;;) {
             if (budget == 0)
-                return;
+                return true;
             const std::size_t pos = findOperator(text, info, 0);
             if (pos == std::string::npos)
                 break;
             reduceAt(text, pos, info, leftOperand(text, pos));
+            mask = letterMask(text);
             --budget;
         }
     }
+    return budget != before;
 }
 
 void insertVariable(std::string& out, int n, int levels, ExpressionContext& ctx)
@@ -351,7 +392,7 @@ void insertVariable(std::string& out, int n, int levels, ExpressionContext& ctx)
         n = int(next);
     }
     if (n == 3001 || n == 3002 || n == 3011 || n == 3012) {
-        const MacroClock fallback = MacroClock::system();
+        const MacroClock fallback = ctx.clock ? MacroClock{} : MacroClock::system();
         const MacroClock& clock = ctx.clock ? *ctx.clock : fallback;
         double value = 0;
         if (n == 3001)
@@ -444,23 +485,31 @@ std::string HandleExpression(std::string_view input, ExpressionContext& ctx)
         ctx.mathError = true;
         return {};
     }
+    double plain = 0;
+    if (input.find('+') == std::string_view::npos && parseMacroNumber(input, plain))
+        return std::string(input);
     ++ctx.depth;
     std::string text(input);
     // Each round removes at least one operator, bracket, name or reference, so
     // a text of n characters needs at most about n reductions; the budget only
     // guards against a reduction that would not shrink anything.
     std::size_t budget = 4 * text.size() + 64;
-    std::string start;
+    // Every change a pass makes takes something away (a name, a bracket pair,
+    // a reference, an operator), so "the text changed" is "a pass did something".
     for (int round = 0; round < 1000; ++round) {
-        start = text;
-        functionsPass(text, ctx);
+        bool changed = functionsPass(text, ctx);
         if (!ctx.mathError)
-            bracketsPass(text, ctx);
+            changed = bracketsPass(text, ctx) || changed;
         if (ctx.mathError)
             break;
+        const bool references = text.find('#') != std::string::npos;
         VariablenEinsetzen(text, ctx);
-        operatorsPass(text, budget);
-        if (text == start || budget == 0)
+        changed = operatorsPass(text, budget) || references || changed;
+        if (!changed || budget == 0)
+            break;
+        // A plain number without "+" comes out of another round unchanged.
+        double settled = 0;
+        if (text.find('+') == std::string::npos && parseMacroNumber(text, settled))
             break;
     }
     --ctx.depth;

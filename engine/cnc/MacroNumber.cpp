@@ -37,17 +37,33 @@ void appendMacroNumber(std::string& out, double value)
         out += '0';
         return;
     }
+    // Whole numbers below 1e15 have at most 15 digits: written as they are.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char ibuf[24];
+        auto r = std::to_chars(ibuf, ibuf + sizeof ibuf, static_cast<long long>(value));
+        out.append(ibuf, r.ptr);
+        return;
+    }
     char buf[64];
-    // 15 significant digits: d.dddddddddddddde+XX
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    // The shortest text that reads back as the value is the 15-digit rounding
+    // whenever it has no more than 15 digits (the value lies far closer to it
+    // than to any other 15-digit number); only longer ones are rounded.
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    {
+        int count = 0;
+        for (const char* q = buf; q < res.ptr && *q != 'e'; ++q)
+            count += *q >= '0' && *q <= '9';
+        if (count > 15)
+            res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    }
     const char* p = buf;
     const bool negative = *p == '-';
     if (negative)
         ++p;
-    char digits[16];
+    char digits[20];
     int nd = 0;
     for (; p < res.ptr && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9')
+        if (*p >= '0' && *p <= '9' && nd < 20)
             digits[nd++] = *p;
     }
     int exponent = 0;
@@ -114,20 +130,36 @@ bool parseMacroNumber(std::string_view text, double& value)
         ++i;
     }
     const std::size_t numberStart = i;
+    // Up to 15 significant digits and no exponent: the mantissa and the power
+    // of ten are exact doubles, so one division rounds correctly, as
+    // from_chars would.
+    long long mantissa = 0;
+    int significant = 0;
+    int fraction = 0;
     int digits = 0;
-    while (i < n && text[i] >= '0' && text[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-            ++digits;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (point)
+                break;
+            point = true;
+            continue;
         }
+        if (c < '0' || c > '9')
+            break;
+        ++digits;
+        if (point)
+            ++fraction;
+        if (mantissa == 0 && c == '0')
+            continue;
+        ++significant;
+        if (significant <= 15)
+            mantissa = mantissa * 10 + (c - '0');
     }
     if (digits == 0)
         return false;
+    bool exponentPart = false;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < n && (text[j] == '+' || text[j] == '-'))
@@ -140,9 +172,18 @@ bool parseMacroNumber(std::string_view text, double& value)
         if (expDigits == 0)
             return false;
         i = j;
+        exponentPart = true;
     }
     if (i != n)
         return false;
+    if (!exponentPart && significant <= 15 && fraction <= 22) {
+        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double v = fraction == 0 ? double(mantissa) : double(mantissa) / kPow10[fraction];
+        value = negative ? -v : v;
+        return true;
+    }
     // from_chars does not take "5." or ".5" in every library: give it a
     // normalised copy when the point stands at an edge.
     std::string_view body = text.substr(numberStart);
