@@ -97,7 +97,7 @@ public:
         }
         if (tab != 0)
             add(" 67", "1");
-        layer = ix.layers.empty() ? QByteArray("0") : ix.layers.front().rawname;
+        layer = ix.layers.empty() || ix.layers.front().rawname.isEmpty() ? QByteArray("0") : ix.layers.front().rawname;
         add("  8", layer);
         if (!old && subclass)
             add("100", subclass);
@@ -187,9 +187,14 @@ DxfStatus DxfWriter::AddCircle(DxfPoint p1, DxfPoint p2, int arcmode)
 {
     Entity e(d_, "CIRCLE", "AcDbCircle");
     e.handle();
-    e.point("  10", "  20", "  30", p1);
     const double r = dist(p1, p2);
-    e.real("  40", arcmode == 2 ? r / 2 : r);
+    if (arcmode == 3) {
+        e.point("  10", "  20", "  30", {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2, (p1.z + p2.z) / 2});
+        e.real("  40", r / 2);
+    } else {
+        e.point("  10", "  20", "  30", p1);
+        e.real("  40", arcmode == 2 ? r / 2 : r);
+    }
     return insert(e, true);
 }
 

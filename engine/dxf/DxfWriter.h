@@ -36,7 +36,8 @@ public:
     DxfStatus AddLine(DxfPoint p1, DxfPoint p2, int arcmode = 0);
     DxfStatus AddSolid(DxfPoint p1, DxfPoint p2, DxfPoint p3, DxfPoint p4);
     DxfStatus AddPoint(DxfPoint p);
-    // arcmode 2: p2 − p1 is the diameter.
+    // arcmode 0: centre p1 through p2; 2: centre p1, p2 − p1 the diameter;
+    // 3: p1 and p2 ends of a diameter.
     DxfStatus AddCircle(DxfPoint p1, DxfPoint p2, int arcmode = 0);
     DxfStatus AddCircleDurch3Punkte(DxfPoint p1, DxfPoint p2, DxfPoint p3);
     // arcmode 0: through p1, p2, p3; 3: start p1, end p2, through p3;

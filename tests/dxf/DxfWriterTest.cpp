@@ -220,39 +220,43 @@ TEST(DxfWriter, ShapesAndSimpleEntities)
     DxfWriter w(d);
     ASSERT_TRUE(w.AddCircle({1, 1, 0}, {4, 5, 0}).ok);
     EXPECT_EQ(d.poly(0).radius, 5);
-    ASSERT_TRUE(w.AddCircle({0, 0, 0}, {10, 0, 0}, 2).ok);
+    ASSERT_TRUE(w.AddCircle({0, 0, 0}, {10, 0, 0}, 3).ok);
+    EXPECT_EQ(d.poly(1).cx, 5);
     EXPECT_EQ(d.poly(1).radius, 5);
+    ASSERT_TRUE(w.AddCircle({0, 0, 0}, {10, 0, 0}, 2).ok);
+    EXPECT_EQ(d.poly(2).cx, 0);
+    EXPECT_EQ(d.poly(2).radius, 5);
     ASSERT_TRUE(w.AddPoint({3, 4, 0}).ok);
-    EXPECT_TRUE(d.poly(2).ispoint);
+    EXPECT_TRUE(d.poly(3).ispoint);
     ASSERT_TRUE(w.AddPolyGon({0, 0, 0}, {2, 0, 0}, 4).ok);
-    const tpoly g = d.poly(3);
+    const tpoly g = d.poly(4);
     EXPECT_TRUE(g.isclosed);
     ASSERT_EQ(g.anzp, 6); // corners 0…4 and the closing copy
     EXPECT_NEAR(g.ps[0].x, 0, 1e-12);
     EXPECT_NEAR(g.ps[0].y, 2, 1e-12); // 90° counter-clockwise from p
     EXPECT_NEAR(g.ps[1].x, 2, 1e-12); // then clockwise
     ASSERT_TRUE(w.AddArrowToLine({0, 0, 0}, {10, 0, 0}).ok);
-    const tpoly a = d.poly(4);
+    const tpoly a = d.poly(5);
     EXPECT_TRUE(a.issolid);
     EXPECT_NEAR(a.ps[1].x, 0.17, 1e-12);
     EXPECT_NEAR(std::abs(a.ps[1].y), 0.034, 1e-12);
     ASSERT_TRUE(w.AddEllipse({0, 0, 0}, {4, 0, 0}, {2, 1, 0}, 1, 0, M_PI).ok);
-    const tpoly e = d.poly(5);
+    const tpoly e = d.poly(6);
     EXPECT_EQ(e.cx, 2);
     EXPECT_EQ(e.radius1, 2);
     EXPECT_EQ(e.radius, 0.5);
     // The other axis longer than the first: the longer one becomes the major axis.
     ASSERT_TRUE(w.AddEllipse({0, 0, 0}, {2, 0, 0}, {0, 4, 0}, 3, 0, M_PI / 2).ok);
-    const tpoly turned = d.poly(6);
+    const tpoly turned = d.poly(7);
     EXPECT_NEAR(turned.radius1, 4, 1e-12);
     EXPECT_NEAR(turned.radius, 0.5, 1e-12);
     EXPECT_NEAR(turned.ps[3].x, 2, 1e-12); // still starts at p2's direction
     EXPECT_NEAR(turned.ps[103].y, 4, 1e-12);
     ASSERT_TRUE(w.AddLine({1, 1, 0}, {2, 1, 0}, 1).ok);
-    EXPECT_TRUE(d.poly(7).xline);
-    EXPECT_EQ(d.poly(7).ps[1].x, 10001);
-    EXPECT_EQ(d.index().anzpoly(), 8);
-    EXPECT_EQ(d.undos().size(), 8u);
+    EXPECT_TRUE(d.poly(8).xline);
+    EXPECT_EQ(d.poly(8).ps[1].x, 10001);
+    EXPECT_EQ(d.index().anzpoly(), 9);
+    EXPECT_EQ(d.undos().size(), 9u);
 }
 
 TEST(DxfWriter, DimensionIsOneUndoStep)
