@@ -248,6 +248,7 @@ void Pass::blockHeader()
     tblock b;
     b.linefrom = readpos_ - 2;
     int nameLine = -1;
+    int name2Line = -1; // group 2 names the block too; used when 3 is missing
     while (morePairs()) {
         readPair();
         if (code_ == 0) {
@@ -261,6 +262,9 @@ void Pass::blockHeader()
             break;
         case 3:
             nameLine = readpos_ - 1;
+            break;
+        case 2:
+            name2Line = readpos_ - 1;
             break;
         case 330:
             dxfParseHandle(value_, b.hand);
@@ -279,7 +283,7 @@ void Pass::blockHeader()
         }
     }
     ix_.blocks.push_back(b);
-    names_.blockName.push_back(nameLine);
+    names_.blockName.push_back(nameLine >= 0 ? nameLine : name2Line);
     inBlock_ = true;
 }
 

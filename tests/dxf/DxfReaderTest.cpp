@@ -151,6 +151,11 @@ TEST(DxfReader, BlockEntitiesKnowTheirBlockAndItsBasePoint)
     ASSERT_EQ(insert.anzp, 1);
     EXPECT_EQ(insert.ps[0].x, 100);
     EXPECT_EQ(insert.ps[0].linex, 0); // no edit link
+
+    // Without group 3 the block is known by its group 2.
+    QByteArray only2 = bytes;
+    only2.replace("  3\nSchild\n", "");
+    EXPECT_EQ(load(only2).index().blocks[0].blockname, QStringLiteral("Schild"));
 }
 
 TEST(DxfReader, TruncatedTextEndsTheEntityWhereTheTextEnds)
