@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "AppSetup.h"
+#include "dxf/DxfInfo.h"
 #include "frame/CommandLineJob.h"
 #include "texttable/TranslationExport.h"
 #include "ui/frame/ProgramInfo.h"
@@ -40,7 +41,7 @@ int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly
     return 0;
 }
 
-const std::array<CommandRow, 5> kCommands{{
+const std::array<CommandRow, 6> kCommands{{
     {"--help", "--help", "Show this help.",
      [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
     {"--version", "--version", "Show the program version.",
@@ -55,6 +56,9 @@ const std::array<CommandRow, 5> kCommands{{
      "Write outdbltx_<language>.txt: every text of the table, one file per language.",
      [](const QStringList& args, QTextStream&, QTextStream& err) { return exportTexts(args, err, false); }},
     {"--cnc", "--cnc [FILE]", "Open the CNC editor (with FILE loaded).", {}},
+    {"--dxf-info", "--dxf-info FILE",
+     "Print a DXF file's version, entity counts by type, layers and extents.",
+     [](const QStringList& args, QTextStream& out, QTextStream& err) { return runDxfInfo(args, out, err); }},
 }};
 
 int printHelp(QTextStream& out)
