@@ -1,0 +1,99 @@
+#include "writers/CommandLineJobs.h"
+
+#include "common/SaveFile.h"
+#include "writers/StoredSettings.h"
+#include "writers/TrueTypeOutput.h"
+
+#include <algorithm>
+
+namespace writers {
+
+namespace {
+
+// The range of "Ausgabe Schriftauflösung:".
+constexpr int kMinResolution = 100;
+constexpr int kMaxResolution = 32000;
+// The divisor in force when nothing has set it.
+constexpr double kStartDivisor = 72;
+
+const char* problemText(ScaleProblem problem)
+{
+    switch (problem) {
+    case ScaleProblem::ZeroHeight:
+        return "the text has no height, so it cannot be scaled to the height asked for";
+    case ScaleProblem::ZeroWidth:
+        return "the text has no width, so it cannot be scaled to the width asked for";
+    case ScaleProblem::NotFinite:
+        return "the height and width asked for give no usable scale";
+    case ScaleProblem::None:
+        break;
+    }
+    return "";
+}
+
+TrueTypeText jobText(const CommandLineJob& job, const MainWindowValues& values)
+{
+    TrueTypeText text;
+    text.settings = values.trueType;
+    text.settings.fontName = job.fontName;
+    if (job.lineSpacing)
+        text.settings.lineSpacing = *job.lineSpacing;
+    if (job.charSpacing)
+        text.settings.charSpacing = *job.charSpacing;
+    if (job.outputResolution)
+        text.settings.outputResolution = std::clamp(*job.outputResolution, kMinResolution, kMaxResolution);
+    text.lines = job.textLines;
+    text.circle.enabled = false;
+    return text;
+}
+
+int save(const QString& path, const QByteArray& data, QTextStream& err)
+{
+    QString error;
+    if (!saveFileAtomically(path, data, &error)) {
+        err << "lettrax: cannot create " << path << ": " << error << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool isTrueTypeJob(const CommandLineJob& job)
+{
+    return job.mode == JobMode::NormalDxf || job.mode == JobMode::NormalGCode || job.mode == JobMode::FontName;
+}
+
+int runTrueTypeJob(const CommandLineJob& job, outline::FontEngineInterface& fonts, const SettingsStore& store,
+                   const AppFolders& folders, QTextStream& err)
+{
+    if (!isTrueTypeJob(job)) {
+        err << "lettrax: not a TrueType job" << Qt::endl;
+        return 2;
+    }
+    if (job.outputFile.isEmpty()) {
+        err << "lettrax: no output file given" << Qt::endl;
+        return 2;
+    }
+    const MainWindowValues values = readMainWindowValues(store, folders);
+    const TrueTypeText text = jobText(job, values);
+
+    if (job.mode != JobMode::NormalGCode) {
+        DxfTextOptions options;
+        options.outdivisor = kStartDivisor;
+        options.noClosedPolylines = values.noClosedPolylines;
+        return save(job.outputFile, trueTypeDxf(fonts, text, options), err);
+    }
+
+    GCodeSettings settings = readGCodeSettings(store);
+    if (job.height)
+        settings.height = *job.height;
+    const ProgramResult program = trueTypeGCode(fonts, text, settings, measureTrueType(fonts, text));
+    if (!program.ok()) {
+        err << "lettrax: nothing written: " << problemText(program.problem) << Qt::endl;
+        return 1;
+    }
+    return save(job.outputFile, programFileContents(program.lines), err);
+}
+
+} // namespace writers

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "outline/OutlineSink.h"
+
+#include <QByteArray>
+
+namespace writers {
+
+struct DxfTextOptions {
+    // Output pixels per drawing unit (outdivisor).
+    double outdivisor = 72;
+    // Menu option "Keine geschlossenen Polylines erzeugen, sondern einzelne
+    // Linien": every segment its own polyline.
+    bool noClosedPolylines = false;
+    // Polylines without the closed flag (single-line and stencil writers).
+    bool isnotclosed = false;
+};
+
+// The DXF file of text geometry: a fixed tables section, one POLYLINE per
+// contour whose arcs are vertex bulges, and the end-of-file marker. Lines end
+// in CR LF. The single-line, stencil and designer writers call the same
+// pieces.
+class DxfTextWriter : public outline::OutlineSink {
+public:
+    explicit DxfTextWriter(const DxfTextOptions& options);
+
+    void WriteDxfHeader();
+    void WriteDxfTrailer();
+
+    // Ends the open polyline unless it was just begun; opens one when none
+    // is open.
+    void BeginPolyline();
+    // The polyline a contour starts with: opened unless one is open, and the
+    // first segment of the contour then starts its vertices.
+    void beginContourPolyline();
+    void EndPolyline();
+
+    // A segment in output pixels: its start vertex where it does not
+    // continue the last one, then its end vertex.
+    void WriteVertexPair(double x1, double y1, double x2, double y2);
+    // An arc as a bulge on its start vertex and its end vertex.
+    void WriteArcVertices(const outline::ArcGeometry& arc);
+
+    const QByteArray& data() const { return out_; }
+    QByteArray takeData() { return std::move(out_); }
+
+    // The box of all vertices written by WriteVertexPair, in output pixels.
+    bool hasBounds() const { return !firstseekminmax_; }
+    double fsminx() const { return fsminx_; }
+    double fsminy() const { return fsminy_; }
+    double fsmaxx() const { return fsmaxx_; }
+    double fsmaxy() const { return fsmaxy_; }
+
+    bool iaminpolyline() const { return iaminpolyline_; }
+
+    // The outline walk in DXF mode.
+    void beginContour() override { beginContourPolyline(); }
+    void endContour() override { endOpenPolyline(); }
+    void endFillLines() override { endOpenPolyline(); }
+    void segment(const outline::PointD& from, const outline::PointD& to) override
+    {
+        WriteVertexPair(from.x, from.y, to.x, to.y);
+    }
+    void arc(const outline::ArcGeometry& arc) override { WriteArcVertices(arc); }
+
+private:
+    void line(const char* text);
+    void vertex(double x, double y);
+    void endOpenPolyline();
+    bool startsNewPolyline(double x, double y) const;
+    void extendBounds(double x, double y);
+
+    DxfTextOptions options_;
+    QByteArray out_;
+    bool iaminpolyline_ = false;
+    bool newpolyline_ = false;
+    bool polylinejustbegun_ = false;
+    double lastvx_ = 0;
+    double lastvy_ = 0;
+    bool firstseekminmax_ = true;
+    double fsminx_ = 0;
+    double fsminy_ = 0;
+    double fsmaxx_ = 0;
+    double fsmaxy_ = 0;
+};
+
+// Output pixels per drawing unit for "Als DXF speichern...": the output
+// resolution over "Schrifthöhe in der DXF Datei:", or over 2 when that is 0.
+double dxfOutdivisor(int outputResolution, double fontHeight);
+
+} // namespace writers

@@ -1,0 +1,76 @@
+#include "writers/EssiWriter.h"
+
+#include "writers/NumberFormat.h"
+
+#include <numbers>
+
+namespace writers {
+
+EssiWriter::EssiWriter(const EssiSettings& settings) : settings_(settings) {}
+
+ScaleProblem EssiWriter::setScale(const TextBounds& bounds)
+{
+    bounds_ = bounds;
+    newmove_ = true;
+    essix_ = 0;
+    essiy_ = 0;
+    return essiScale(settings_, bounds, scale_);
+}
+
+void EssiWriter::finish()
+{
+    if (cutting_) {
+        lines_.append(QStringLiteral("8"));
+        cutting_ = false;
+    }
+}
+
+void EssiWriter::approach(double x, double y)
+{
+    if (!newmove_ && x == lastoutx_ && y == lastouty_)
+        return;
+    if (cutting_) {
+        lines_.append(QStringLiteral("8"));
+        cutting_ = false;
+    }
+    lines_.append(QStringLiteral("5"));
+    lines_.append(EssiNumber(x - essix_) + EssiNumber(y - essiy_));
+    essix_ = x;
+    essiy_ = y;
+    lines_.append(QStringLiteral("6"));
+    newmove_ = false;
+}
+
+void EssiWriter::cuttingOn()
+{
+    if (!cutting_) {
+        lines_.append(QStringLiteral("7"));
+        cutting_ = true;
+    }
+}
+
+void EssiWriter::segment(const outline::PointD& from, const outline::PointD& to)
+{
+    approach(toX(from.x), toY(from.y));
+    cuttingOn();
+    const double x2 = toX(to.x);
+    const double y2 = toY(to.y);
+    lines_.append(EssiNumber(x2 - essix_) + EssiNumber(y2 - essiy_));
+    essix_ = lastoutx_ = x2;
+    essiy_ = lastouty_ = y2;
+}
+
+void EssiWriter::arc(const outline::ArcGeometry& arc)
+{
+    approach(toX(arc.s.x), toY(arc.s.y));
+    cuttingOn();
+    const double ex = toX(arc.e.x);
+    const double ey = toY(arc.e.y);
+    lines_.append(EssiNumber(ex - essix_) + EssiNumber(ey - essiy_) + EssiNumber((arc.c.x - arc.s.x) * scale_.scalex)
+                  + EssiNumber((arc.c.y - arc.s.y) * scale_.scaley)
+                  + (arc.sweep() < std::numbers::pi ? QLatin1Char('+') : QLatin1Char('-')));
+    essix_ = lastoutx_ = ex;
+    essiy_ = lastouty_ = ey;
+}
+
+} // namespace writers

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "outline/CircleArrangement.h"
+#include "outline/FontEngineInterface.h"
+#include "outline/TrueTypeText.h"
+#include "writers/DxfTextWriter.h"
+#include "writers/ProgramSettings.h"
+#include "writers/TextBounds.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace writers {
+
+// What the TrueType page writes: its settings, the lines of "Schriftzug:"
+// and the circular arrangement (off for command-line jobs).
+struct TrueTypeText {
+    outline::TrueTypeSettings settings;
+    QStringList lines;
+    outline::CircleArrangement circle;
+};
+
+// The whole DXF file of the text (savefileas), the arrangement taken with
+// the writer's divisor.
+QByteArray trueTypeDxf(outline::FontEngineInterface& fonts, const TrueTypeText& text, const DxfTextOptions& options);
+
+// The bounds pass of the G-code and ESSI writers.
+TextBounds measureTrueType(outline::FontEngineInterface& fonts, const TrueTypeText& text);
+
+// A program, or the reason there is none.
+struct ProgramResult {
+    QStringList lines;
+    ScaleProblem problem = ScaleProblem::None;
+
+    bool ok() const { return problem == ScaleProblem::None; }
+};
+
+// The G-code program, scaled with the bounds of measureTrueType. Without
+// "Leerzeichen ausgeben" its blanks are removed, as the CNC editor does.
+ProgramResult trueTypeGCode(outline::FontEngineInterface& fonts, const TrueTypeText& text,
+                            const GCodeSettings& settings, const TextBounds& bounds);
+
+// The ESSI program, scaled with the bounds of measureTrueType.
+ProgramResult trueTypeEssi(outline::FontEngineInterface& fonts, const TrueTypeText& text,
+                           const EssiSettings& settings, const TextBounds& bounds);
+
+// Program lines as the CNC editor saves them: Windows-1252, CR LF after
+// every line.
+QByteArray programFileContents(const QStringList& lines);
+
+} // namespace writers
