@@ -334,25 +334,33 @@ bool EditorDocument::findNext(QByteArrayView pattern, bool caseSensitive, bool b
     return true;
 }
 
+void EditorDocument::replaceAt(qint64 at, qint64 len, QByteArrayView replacement)
+{
+    at = std::clamp<qint64>(at, 0, size());
+    len = std::clamp<qint64>(len, 0, size() - at);
+    const QByteArray removed = mem_->getdata(at, len);
+    undo_.StartUndoGroup();
+    if (len > 0) {
+        undo_.recordRangeDeletion(at, removed, posy_);
+        mem_->deletedata(at, len);
+    }
+    if (!replacement.isEmpty()) {
+        undo_.recordInsertion(at, replacement, posy_);
+        mem_->insertdata(at, replacement);
+    }
+    undo_.EndUndoGroup();
+    shiftPositions(at, len, replacement.size());
+    setSelection(at, at + replacement.size());
+    edited();
+}
+
 bool EditorDocument::replaceNext(QByteArrayView pattern, QByteArrayView replacement, bool caseSensitive,
                                  const SearchProgress& progress, bool* cancelled)
 {
     const qint64 at = searchForward(*mem_, pattern, curx_, caseSensitive, progress, cancelled);
     if (at < 0)
         return false;
-    const qint64 m = pattern.size();
-    const QByteArray removed = mem_->getdata(at, m);
-    undo_.StartUndoGroup();
-    undo_.recordRangeDeletion(at, removed, posy_);
-    mem_->deletedata(at, m);
-    if (!replacement.isEmpty()) {
-        undo_.recordInsertion(at, replacement, posy_);
-        mem_->insertdata(at, replacement);
-    }
-    undo_.EndUndoGroup();
-    shiftPositions(at, m, replacement.size());
-    setSelection(at, at + replacement.size());
-    edited();
+    replaceAt(at, pattern.size(), replacement);
     return true;
 }
 
@@ -361,31 +369,89 @@ qint64 EditorDocument::replaceAll(QByteArrayView pattern, QByteArrayView replace
 {
     if (cancelled)
         *cancelled = false;
-    qint64 count = 0;
-    if (pattern.isEmpty())
-        return 0;
-    BeginUpdate();
-    const qint64 start = curx_;
-    bool stop = false;
-    // The progress of the whole run is the caret's way through the document.
-    const SearchProgress overall = [&](qint64, qint64) {
-        return !progress || progress(curx_ - start, std::max<qint64>(1, size() - start));
-    };
-    while (!stop) {
-        bool c = false;
-        if (!replaceNext(pattern, replacement, caseSensitive, overall, &c)) {
-            stop = true;
-            if (c && cancelled)
-                *cancelled = true;
-            break;
-        }
-        ++count;
-        if (progress && (count & 1023) == 0 && !progress(curx_ - start, std::max<qint64>(1, size() - start))) {
+    ReplaceAllRun run(*this, pattern, replacement, caseSensitive);
+    while (!run.step(1 << 20)) {
+        if (progress && !progress(run.done(), run.total())) {
             if (cancelled)
                 *cancelled = true;
             break;
         }
     }
-    EndUpdate();
-    return count;
+    run.finish();
+    return run.count();
+}
+
+ReplaceAllRun::ReplaceAllRun(EditorDocument& doc, QByteArrayView pattern, QByteArrayView replacement,
+                             bool caseSensitive)
+    : doc_(doc), pattern_(pattern, caseSensitive), replacement_(replacement.toByteArray()),
+      windowPos_(doc.curx()), start_(doc.curx())
+{
+    doc_.BeginUpdate();
+    finished_ = pattern_.size() == 0;
+}
+
+ReplaceAllRun::~ReplaceAllRun()
+{
+    finish();
+}
+
+void ReplaceAllRun::finish()
+{
+    if (open_) {
+        open_ = false;
+        doc_.EndUpdate();
+    }
+}
+
+bool ReplaceAllRun::step(qint64 budget)
+{
+    constexpr qint64 kWindow = 1 << 20;
+    const qint64 m = pattern_.size();
+    while (!finished_ && open_ && budget > 0) {
+        if (scan_ > window_.size() - m) {
+            // Next window, keeping the last m - 1 bytes looked at.
+            const qint64 keep = std::min<qint64>(scan_, std::max<qint64>(0, window_.size() - (m - 1)));
+            const qint64 next = windowPos_ + std::max(validFrom_, keep);
+            if (next + m > doc_.size()) {
+                finished_ = true;
+                break;
+            }
+            window_ = doc_.mem().getdata(next, kWindow);
+            pattern_.prepare(window_.data(), window_.size());
+            windowPos_ = next;
+            scan_ = 0;
+            validFrom_ = 0;
+            budget -= window_.size();
+            continue;
+        }
+        const char* begin = window_.constData();
+        const char* hit = pattern_.find(begin + scan_, begin + window_.size());
+        if (!hit) {
+            if (windowPos_ + window_.size() >= doc_.size()) {
+                finished_ = true;
+                break;
+            }
+            scan_ = window_.size();
+            continue;
+        }
+        const qint64 at = windowPos_ + (hit - begin);
+        doc_.replaceAt(at, m, replacement_);
+        ++count_;
+        budget -= 64;
+        // The bytes after the match moved by the difference in length.
+        scan_ = (hit - begin) + m;
+        validFrom_ = scan_;
+        windowPos_ += replacement_.size() - m;
+    }
+    return finished_;
+}
+
+qint64 ReplaceAllRun::done() const
+{
+    return std::max<qint64>(0, doc_.curx() - start_);
+}
+
+qint64 ReplaceAllRun::total() const
+{
+    return std::max<qint64>(1, doc_.size() - start_);
 }

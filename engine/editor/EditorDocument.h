@@ -100,6 +100,9 @@ public:
     // with the caret after it.
     bool replaceNext(QByteArrayView pattern, QByteArrayView replacement, bool caseSensitive,
                      const SearchProgress& progress = {}, bool* cancelled = nullptr);
+    // Replaces len bytes at pos by replacement as one undo step; the
+    // replacement ends up selected with the caret after it.
+    void replaceAt(qint64 pos, qint64 len, QByteArrayView replacement);
     // Every match from the caret on, as one undo group. Returns the count.
     qint64 replaceAll(QByteArrayView pattern, QByteArrayView replacement, bool caseSensitive,
                       const SearchProgress& progress = {}, bool* cancelled = nullptr);
@@ -147,4 +150,39 @@ private:
     qint64 lpos_ = 0;
     qint64 cachePos_ = -1;
     QByteArray cache_;
+};
+
+// "Alles ersetzen" a piece at a time: every match from the caret on is
+// replaced, all of them one undo group (BeginUpdate / EndUpdate), so a
+// window can show progress and stop early.
+class ReplaceAllRun {
+public:
+    ReplaceAllRun(EditorDocument& doc, QByteArrayView pattern, QByteArrayView replacement, bool caseSensitive);
+    ~ReplaceAllRun();
+    ReplaceAllRun(const ReplaceAllRun&) = delete;
+    ReplaceAllRun& operator=(const ReplaceAllRun&) = delete;
+
+    // Searches about budget more bytes, replacing what it finds; true once
+    // no further match exists.
+    bool step(qint64 budget);
+    // Closes the undo group; the run stops here if unfinished.
+    void finish();
+    qint64 count() const { return count_; }
+    qint64 done() const;
+    qint64 total() const;
+
+private:
+    EditorDocument& doc_;
+    BytePattern pattern_;
+    QByteArray replacement_;
+    // A window of the document that stays valid behind each replacement
+    // (the bytes after it only move), so the document is read once.
+    QByteArray window_;
+    qint64 windowPos_;  // document position of window_[0]
+    qint64 scan_ = 0;   // where in window_ the search goes on
+    qint64 validFrom_ = 0; // window_ before this lies in replaced text
+    qint64 count_ = 0;
+    qint64 start_;
+    bool open_ = true;
+    bool finished_ = false;
 };

@@ -272,6 +272,32 @@ void TMemory::insertdata(qint64 pos, QByteArrayView bytes)
     b.length = needed;
     addLength(index, len);
     size_ += len;
+    if (b.length > kSplitFactor * blockSize_)
+        split(index);
+}
+
+void TMemory::split(qint64 index)
+{
+    Block& big = blocks_[size_t(index)];
+    const qint64 length = big.length;
+    std::vector<Block> pieces;
+    pieces.reserve(size_t((length - 1) / blockSize_));
+    for (qint64 from = blockSize_; from < length; from += blockSize_) {
+        Block piece;
+        piece.loaded = true;
+        piece.length = std::min(blockSize_, length - from);
+        reserve(piece, piece.length);
+        std::memcpy(piece.data, big.data + from, size_t(piece.length));
+        pieces.push_back(piece);
+    }
+    big.length = blockSize_;
+    if (char* shrunk = static_cast<char*>(std::realloc(big.data, size_t(blockSize_)))) {
+        allocated_ -= big.capacity - blockSize_;
+        big.data = shrunk;
+        big.capacity = blockSize_;
+    }
+    blocks_.insert(blocks_.begin() + index + 1, pieces.begin(), pieces.end());
+    buildIndex();
 }
 
 void TMemory::deletedata(qint64 pos, qint64 len)

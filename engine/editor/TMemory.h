@@ -20,6 +20,9 @@ class QIODevice;
 class TMemory {
 public:
     static constexpr qint64 kBlockSize = 4096;
+    // A block that grows past this many block sizes is cut into blocks of
+    // the block size, so edits never move more than a bounded amount.
+    static constexpr qint64 kSplitFactor = 16;
 
     // An empty document: one loaded block of length 0.
     explicit TMemory(qint64 blockSize = kBlockSize);
@@ -33,6 +36,8 @@ public:
                                              qint64 blockSize = kBlockSize);
 
     qint64 size() const { return size_; }
+    // Blocks: one per block size of the opened file; more only where
+    // insertions made a block too long.
     qint64 numbufs() const { return qint64(blocks_.size()); }
     qint64 blockSize() const { return blockSize_; }
 
@@ -92,6 +97,7 @@ private:
     void buildIndex();
 
     void ensureLoaded(Block& block);
+    void split(qint64 block);
     void reserve(Block& block, qint64 capacity);
     void readFile(qint64 offset, qint64 len, char* out);
 

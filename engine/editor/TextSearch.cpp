@@ -48,41 +48,6 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// Finds pattern in [first, last): memchr for one byte, Boyer-Moore-Horspool
-// otherwise.
-class Finder {
-public:
-    explicit Finder(QByteArrayView pattern) : pattern_(pattern)
-    {
-        const qint64 m = pattern_.size();
-        shift_.fill(m);
-        for (qint64 i = 0; i + 1 < m; ++i)
-            shift_[static_cast<unsigned char>(pattern_[i])] = m - 1 - i;
-    }
-
-    const char* find(const char* first, const char* last) const
-    {
-        const qint64 m = pattern_.size();
-        if (last - first < m)
-            return nullptr;
-        if (m == 1)
-            return static_cast<const char*>(std::memchr(first, pattern_[0], size_t(last - first)));
-        const char lastByte = pattern_[m - 1];
-        const char* p = first;
-        while (last - p >= m) {
-            const char c = p[m - 1];
-            if (c == lastByte && std::memcmp(p, pattern_.data(), size_t(m - 1)) == 0)
-                return p;
-            p += shift_[static_cast<unsigned char>(c)];
-        }
-        return nullptr;
-    }
-
-private:
-    QByteArrayView pattern_;
-    std::array<qint64, 256> shift_;
-};
-
 void upcase(char* data, qint64 n)
 {
     const auto& t = upperTable();
@@ -127,74 +92,152 @@ HexBytes parseHexBytes(QStringView text)
     return out;
 }
 
-qint64 searchForward(TMemory& mem, QByteArrayView pattern, qint64 from, bool caseSensitive,
-                     const SearchProgress& progress, bool* cancelled)
+BytePattern::BytePattern(QByteArrayView pattern, bool caseSensitive)
+    : pattern_(preparePattern(pattern, caseSensitive)), caseSensitive_(caseSensitive)
+{
+    const qint64 m = pattern_.size();
+    shift_.fill(std::max<qint64>(1, m));
+    for (qint64 i = 0; i + 1 < m; ++i)
+        shift_[static_cast<unsigned char>(pattern_[i])] = m - 1 - i;
+}
+
+void BytePattern::prepare(char* data, qint64 n) const
+{
+    if (!caseSensitive_)
+        upcase(data, n);
+}
+
+// Boyer-Moore-Horspool; memchr for a single byte.
+const char* BytePattern::find(const char* first, const char* last) const
+{
+    const qint64 m = pattern_.size();
+    if (m == 0 || last - first < m)
+        return nullptr;
+    if (m == 1)
+        return static_cast<const char*>(std::memchr(first, pattern_[0], size_t(last - first)));
+    const char lastByte = pattern_[m - 1];
+    const char* p = first;
+    while (last - p >= m) {
+        const char c = p[m - 1];
+        if (c == lastByte && std::memcmp(p, pattern_.constData(), size_t(m - 1)) == 0)
+            return p;
+        p += shift_[static_cast<unsigned char>(c)];
+    }
+    return nullptr;
+}
+
+SearchRun::SearchRun(TMemory& mem, QByteArrayView pattern, qint64 from, bool caseSensitive, bool backward)
+    : mem_(mem), pattern_(pattern, caseSensitive), backward_(backward)
+{
+    const qint64 m = pattern_.size();
+    const qint64 size = mem.size();
+    next_ = std::clamp<qint64>(from, 0, size);
+    if (backward) {
+        total_ = next_;
+        finished_ = m == 0 || next_ < m;
+    } else {
+        total_ = size - next_;
+        finished_ = m == 0 || next_ + m > size;
+    }
+    if (!finished_) {
+        // No more room than the bytes to look at.
+        bufSize_ = std::min(kChunk + m - 1, total_);
+        buf_.reset(new char[size_t(bufSize_)]);
+    }
+}
+
+SearchRun::~SearchRun() = default;
+
+bool SearchRun::step(qint64 budget)
+{
+    qint64 looked = 0;
+    while (!finished_ && looked < budget) {
+        const qint64 before = done_;
+        finished_ = backward_ ? stepBackward() : stepForward();
+        looked += std::max<qint64>(1, done_ - before);
+    }
+    return finished_;
+}
+
+bool SearchRun::stepForward()
+{
+    const qint64 m = pattern_.size();
+    const qint64 size = mem_.size();
+    if (next_ + m > size)
+        return true;
+    const qint64 n = mem_.read(next_, bufSize_, buf_.get());
+    if (n < m)
+        return true;
+    pattern_.prepare(buf_.get(), n);
+    if (const char* hit = pattern_.find(buf_.get(), buf_.get() + n)) {
+        result_ = next_ + (hit - buf_.get());
+        done_ = total_;
+        return true;
+    }
+    if (next_ + n >= size) {
+        done_ = total_;
+        return true;
+    }
+    next_ += n - (m - 1);
+    done_ = std::min(total_, done_ + n - (m - 1));
+    return false;
+}
+
+bool SearchRun::stepBackward()
+{
+    const qint64 m = pattern_.size();
+    const qint64 end = next_;
+    if (end < m)
+        return true;
+    const qint64 start = std::max<qint64>(0, end - bufSize_);
+    const qint64 n = mem_.read(start, end - start, buf_.get());
+    pattern_.prepare(buf_.get(), n);
+    const char* last = nullptr;
+    for (const char* hit = pattern_.find(buf_.get(), buf_.get() + n); hit;
+         hit = pattern_.find(hit + 1, buf_.get() + n))
+        last = hit;
+    if (last) {
+        result_ = start + (last - buf_.get());
+        done_ = total_;
+        return true;
+    }
+    if (start == 0) {
+        done_ = total_;
+        return true;
+    }
+    next_ = start + m - 1;
+    done_ = std::min(total_, done_ + (end - next_));
+    return false;
+}
+
+namespace {
+
+qint64 runToEnd(SearchRun& run, const SearchProgress& progress, bool* cancelled)
 {
     if (cancelled)
         *cancelled = false;
-    const qint64 m = pattern.size();
-    const qint64 size = mem.size();
-    from = std::max<qint64>(0, from);
-    if (m == 0 || from + m > size)
-        return -1;
-    const QByteArray pat = preparePattern(pattern, caseSensitive);
-    const Finder finder(pat);
-    const qint64 want = kChunk + m - 1;
-    std::unique_ptr<char[]> buf(new char[size_t(want)]);
-    qint64 pos = from;
-    while (pos + m <= size) {
-        const qint64 n = mem.read(pos, want, buf.get());
-        if (n < m)
-            break;
-        if (!caseSensitive)
-            upcase(buf.get(), n);
-        if (const char* hit = finder.find(buf.get(), buf.get() + n))
-            return pos + (hit - buf.get());
-        if (pos + n >= size)
-            break;
-        pos += n - (m - 1);
-        if (progress && !progress(pos - from, size - from)) {
+    while (!run.step(kChunk)) {
+        if (progress && !progress(run.done(), run.total())) {
             if (cancelled)
                 *cancelled = true;
             return -1;
         }
     }
-    return -1;
+    return run.result();
+}
+
+} // namespace
+
+qint64 searchForward(TMemory& mem, QByteArrayView pattern, qint64 from, bool caseSensitive,
+                     const SearchProgress& progress, bool* cancelled)
+{
+    SearchRun run(mem, pattern, std::max<qint64>(0, from), caseSensitive, false);
+    return runToEnd(run, progress, cancelled);
 }
 
 qint64 searchBackward(TMemory& mem, QByteArrayView pattern, qint64 before, bool caseSensitive,
                       const SearchProgress& progress, bool* cancelled)
 {
-    if (cancelled)
-        *cancelled = false;
-    const qint64 m = pattern.size();
-    qint64 end = std::min(before, mem.size());
-    if (m == 0 || end < m)
-        return -1;
-    const QByteArray pat = preparePattern(pattern, caseSensitive);
-    const Finder finder(pat);
-    const qint64 want = kChunk + m - 1;
-    std::unique_ptr<char[]> buf(new char[size_t(want)]);
-    const qint64 total = end;
-    while (end >= m) {
-        const qint64 start = std::max<qint64>(0, end - want);
-        const qint64 n = mem.read(start, end - start, buf.get());
-        if (!caseSensitive)
-            upcase(buf.get(), n);
-        const char* last = nullptr;
-        for (const char* hit = finder.find(buf.get(), buf.get() + n); hit;
-             hit = finder.find(hit + 1, buf.get() + n))
-            last = hit;
-        if (last)
-            return start + (last - buf.get());
-        if (start == 0)
-            break;
-        end = start + m - 1;
-        if (progress && !progress(total - end, total)) {
-            if (cancelled)
-                *cancelled = true;
-            return -1;
-        }
-    }
-    return -1;
+    SearchRun run(mem, pattern, before, caseSensitive, true);
+    return runToEnd(run, progress, cancelled);
 }

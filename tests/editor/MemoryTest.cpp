@@ -126,10 +126,25 @@ TEST(Memory, RandomEditsMatchAPlainBuffer)
                 ASSERT_EQ(s.mem->size(), model.size()) << blockSize << " " << fileSize << " " << step;
             }
             EXPECT_EQ(s.mem->getdata(0, model.size()), model) << blockSize << " " << fileSize;
-            EXPECT_EQ(s.mem->numbufs(), std::max<qint64>(1, (fileSize + blockSize - 1) / blockSize));
+            EXPECT_GE(s.mem->numbufs(), std::max<qint64>(1, (fileSize + blockSize - 1) / blockSize));
             EXPECT_FALSE(s.mem->hasReadError());
         }
     }
+}
+
+TEST(Memory, LongInsertionsAreCutIntoBlocks)
+{
+    Store s(pattern(10000), 4096);
+    const QByteArray paste(100000, 'P');
+    s.mem->insertdata(5000, paste);
+    EXPECT_EQ(s.mem->numbufs(), 3 + 25);
+    for (qint64 i = 0; i < s.mem->numbufs(); ++i)
+        EXPECT_LE(s.mem->blockLength(i), 4096 * TMemory::kSplitFactor);
+    QByteArray expected = pattern(10000);
+    expected.insert(5000, paste);
+    EXPECT_EQ(s.mem->getdata(0, s.mem->size()), expected);
+    // The edited block was loaded once, the others read for the check.
+    EXPECT_EQ(s.mem->bytesReadFromFile(), 10000);
 }
 
 TEST(Memory, ShortReadIsReportedAndReadsAsZero)

@@ -92,3 +92,32 @@ TEST(DocumentSearch, FindSelectsAndReplaceAllIsOneUndo)
 }
 
 } // namespace
+
+namespace {
+
+// Replace-all over several search windows agrees with a plain replace, for
+// longer, shorter and self-containing replacements.
+TEST(DocumentSearch, ReplaceAllAcrossWindowsMatchesAPlainReplace)
+{
+    QByteArray content;
+    for (int i = 0; content.size() < 3 * (1 << 20); ++i)
+        content += (i % 7 == 0 ? "ab" : "xyz") + QByteArray(i % 50, '.');
+    struct Case {
+        const char* pattern;
+        const char* replacement;
+    };
+    for (const Case c : {Case{"ab", "ABC"}, Case{"ab", ""}, Case{"ab", "abab"}, Case{"yz.", "Q"}}) {
+        EditorDocument doc(4096);
+        doc.insertText(content);
+        doc.setCaret(0);
+        QByteArray expected = content;
+        expected.replace(c.pattern, c.replacement);
+        const qint64 n = doc.replaceAll(c.pattern, c.replacement, true);
+        EXPECT_EQ(n, content.count(c.pattern)) << c.pattern;
+        EXPECT_TRUE(doc.mem().getdata(0, doc.size()) == expected) << c.pattern << " -> " << c.replacement;
+        doc.Undo();
+        EXPECT_TRUE(doc.mem().getdata(0, doc.size()) == content);
+    }
+}
+
+} // namespace
