@@ -6,7 +6,8 @@
 #include <algorithm>
 
 namespace {
-constexpr qint64 kCacheBytes = 65536;
+// Small, because every change of the text drops it.
+constexpr qint64 kCacheBytes = 4096;
 }
 
 int EditorDocument::cachedByte(qint64 pos, bool forward)

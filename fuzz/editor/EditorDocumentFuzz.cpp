@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EditorDocument doc(1 + (in.next() & 7));
     QByteArray model;
     int op;
-    while ((op = in.next()) >= 0) {
+    // Replacements can double the text each time; stay small.
+    while ((op = in.next()) >= 0 && doc.size() < 20000) {
         const int arg = std::max(0, in.next());
         const qint64 pos = model.isEmpty() ? 0 : arg * model.size() / 255;
         switch (op % 12) {
