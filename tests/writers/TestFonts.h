@@ -87,3 +87,10 @@ inline writers::TrueTypeText testText(const QStringList& lines, bool arcs = fals
     text.lines = lines;
     return text;
 }
+
+#include <ostream>
+
+inline void PrintTo(const QStringList& lines, std::ostream* os)
+{
+    *os << "\n  " << lines.join(QStringLiteral("\n  ")).toStdString();
+}
