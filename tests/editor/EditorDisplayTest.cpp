@@ -134,6 +134,21 @@ TEST(EditorDisplay, LargeFileOpensAndScrollsReadingOnlyWhatIsShown)
     EXPECT_EQ(e->document().mem().getdata(top - 2, 2), QByteArray("\r\n"));
 }
 
+TEST(EditorDisplay, AFileThatShrinksUnderneathIsReportedOnce)
+{
+    EditorWindow w;
+    const QString path = w.load(QByteArray(100000, 'A'));
+    testsupport::writeFile(path, QByteArray(10, 'A'));
+    QTest::keyClick(w.editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w.editor, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.prompts.shown.size(), 1);
+    EXPECT_TRUE(w.prompts.shown[0].startsWith(QStringLiteral("|Die Datei konnte nicht gelesen werden!")));
+    // Saving what can no longer be read fails rather than writing zeros.
+    EXPECT_FALSE(w.editor->SaveAsFile(w.dir.filePath(QStringLiteral("copy.nc"))));
+}
+
 TEST(EditorDisplay, MarkLineSelectsAndShowsTheCurrentLine)
 {
     QByteArray text;

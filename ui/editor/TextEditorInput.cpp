@@ -371,6 +371,7 @@ void TTextEditorLF::mouseMoveEvent(QMouseEvent* event)
             const bool copy = event->modifiers() & Qt::ControlModifier;
             viewport()->setCursor(copy ? Qt::DragCopyCursor : Qt::DragMoveCursor);
             dropPos_ = hitPosition(point);
+            viewport()->update();
         }
         return;
     }

@@ -561,6 +561,7 @@ void TTextEditorLF::paintEvent(QPaintEvent*)
         drawSelection(p);
         if (caretVisible_ && caretOn_ && hasFocus())
             drawCaret(p);
+        drawDropMark(p);
     }
     QPainter out(viewport());
     out.drawImage(0, 0, image_);
@@ -664,6 +665,19 @@ void TTextEditorLF::drawCaret(QPainter& p)
         return;
     if (!doc_.overwrite)
         r.setWidth(2);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(r, Qt::white);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TTextEditorLF::drawDropMark(QPainter& p)
+{
+    int row = 0;
+    int col = 0;
+    if (!dragging_ || dropPos_ < 0 || !layout_.cellOf(dropPos_, &row, &col))
+        return;
+    QRect r = cellRect(row, col);
+    r.setWidth(2);
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.fillRect(r, Qt::white);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);

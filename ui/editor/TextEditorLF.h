@@ -201,6 +201,7 @@ private:
     void drawText(QPainter& p);
     void drawSelection(QPainter& p);
     void drawCaret(QPainter& p);
+    void drawDropMark(QPainter& p);
     QRect cellRect(int row, int col) const;
     void reportReadError();
     void showError(const QString& caption, const QString& message);
