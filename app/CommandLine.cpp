@@ -3,8 +3,10 @@
 #include "AppSetup.h"
 #include "dxf/DxfInfo.h"
 #include "frame/CommandLineJob.h"
+#include "platform/font/FontEngine.h"
 #include "texttable/TranslationExport.h"
 #include "ui/frame/ProgramInfo.h"
+#include "writers/CommandLineJobs.h"
 
 #include <QDir>
 #include <array>
@@ -120,9 +122,12 @@ int runJob(const QStringList& positional, QTextStream& err)
     const auto job = parseCommandLineJob(positional);
     if (!job)
         return -1;
-    const QString what = job->mode == JobMode::FontName ? QStringLiteral("outline DXF (font name)")
-                                                        : jobModeKeyword(job->mode);
-    err << "lettrax: the " << what << " job is not available yet in this version; nothing was written."
+    if (writers::isTrueTypeJob(*job)) {
+        const auto setup = AppSetup::load();
+        platform::FontEngine fonts;
+        return writers::runTrueTypeJob(*job, fonts, *setup->settings, setup->folders, err);
+    }
+    err << "lettrax: the " << jobModeKeyword(job->mode) << " job is not available yet in this version; nothing was written."
         << Qt::endl;
     return 3;
 }
