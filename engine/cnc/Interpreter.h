@@ -50,10 +50,13 @@ struct SubprogramFrame {
     qint64 callEnd = -1;
 };
 
-// The message of an assignment to #3000 or #3006.
+// The message of an assignment to #3000 or #3006. The window shows text in
+// an information box captioned with the translated "Makro Ausgabe" and the
+// value; caption holds the German caption.
 struct MacroMessage {
     QString caption; // "Makro Ausgabe " + value
     QString text;    // the block's line
+    double value = 0;
 };
 
 enum class RunError { None, BlockLimit, CallDepth, SegmentLimit };

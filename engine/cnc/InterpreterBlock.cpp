@@ -5,6 +5,7 @@
 
 #include "cnc/MacroAssignments.h"
 #include "cnc/MacroNumber.h"
+#include "common/Cp1252.h"
 #include "common/LineSource.h"
 
 #include <cmath>
@@ -77,7 +78,7 @@ void GcodeInterpreter::executeBlock()
         executeAssignments(block, ctx, comments_.open, [this](const MacroAssignment& a) {
             if (a.number == 3000 || a.number == 3006) {
                 messages_.push_back({QStringLiteral("Makro Ausgabe ") + QString::fromStdString(formatMacroNumber(a.value)),
-                                     QString::fromLatin1(blockLine_)});
+                                     fromCp1252(blockLine_), a.value});
             }
             host_->variableAssigned(a.number, a.value);
         });

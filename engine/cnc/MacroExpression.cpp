@@ -343,9 +343,15 @@ bool operatorsPass(std::string& text, std::size_t& budget)
     // Reductions take letters away; only "INF" or "NAN" in a result bring
     // some, so the mask is refreshed after every reduction.
     unsigned mask = letterMask(text);
-    const bool symbols = text.find_first_of("*^/+-") != std::string::npos;
+    // "*", "^" and "/" never come back with a result ("+" and "-" do).
+    bool sign[128] = {};
+    for (char c : text) {
+        if (c == '*' || c == '^' || c == '/')
+            sign[int(c)] = true;
+    }
     for (const OpInfo& info : kOperators) {
-        if (info.symbol[0] < 'A' && !symbols)
+        const char first = info.symbol[0];
+        if ((first == '*' || first == '^' || first == '/') && !sign[int(first)])
             continue;
         if (info.op == Op::Sub) {
             bool changed = true;
@@ -406,6 +412,18 @@ void insertVariable(std::string& out, int n, int levels, ExpressionContext& ctx)
         ctx.vars.storeSpecial(n, value);
     }
     appendMacroNumber(out, ctx.vars.va(n));
+}
+
+// Digits and points with at most a leading "-": another round of the passes
+// would leave such a text as it is.
+bool settled(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!(isDigit(c) || c == '.' || (c == '-' && i == 0)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -485,9 +503,21 @@ std::string HandleExpression(std::string_view input, ExpressionContext& ctx)
         ctx.mathError = true;
         return {};
     }
-    double plain = 0;
-    if (input.find('+') == std::string_view::npos && parseMacroNumber(input, plain))
-        return std::string(input);
+    // A lone reference "#n" (a function argument, mostly) is its value.
+    if (input.size() >= 2 && input[0] == '#') {
+        std::size_t k = 1;
+        while (k < input.size() && input[k] == '#')
+            ++k;
+        const std::size_t digitsAt = k;
+        while (k < input.size() && isDigit(input[k]))
+            ++k;
+        if (k == input.size() && k > digitsAt) {
+            std::string text(input);
+            VariablenEinsetzen(text, ctx);
+            if (settled(text))
+                return text;
+        }
+    }
     ++ctx.depth;
     std::string text(input);
     // Each round removes at least one operator, bracket, name or reference, so
@@ -507,9 +537,7 @@ std::string HandleExpression(std::string_view input, ExpressionContext& ctx)
         changed = operatorsPass(text, budget) || references || changed;
         if (!changed || budget == 0)
             break;
-        // A plain number without "+" comes out of another round unchanged.
-        double settled = 0;
-        if (text.find('+') == std::string::npos && parseMacroNumber(text, settled))
+        if (settled(text))
             break;
     }
     --ctx.depth;

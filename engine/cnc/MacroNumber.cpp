@@ -14,6 +14,40 @@ void stripTrailingZeros(std::string& text, std::size_t from)
         text.pop_back();
 }
 
+// Texts the evaluator wrote lately and the values they read back as: most
+// numbers it parses are ones it has just written.
+struct Recent {
+    char text[32];
+    std::size_t length = 0;
+    double value = 0;
+};
+thread_local Recent recent[8];
+thread_local unsigned recentNext = 0;
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+void remember(const char* text, std::size_t length, double value)
+{
+    if (length >= sizeof(Recent::text))
+        return;
+    Recent& r = recent[recentNext++ % 8];
+    std::memcpy(r.text, text, length);
+    r.length = length;
+    r.value = value;
+}
+
+bool recall(std::string_view text, double& value)
+{
+    for (const Recent& r : recent) {
+        if (r.length == text.size() && r.length > 0 && std::memcmp(r.text, text.data(), r.length) == 0) {
+            value = r.value;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 double roundHalfEven(double value)
@@ -45,25 +79,19 @@ void appendMacroNumber(std::string& out, double value)
         return;
     }
     char buf[64];
-    // The shortest text that reads back as the value is the 15-digit rounding
-    // whenever it has no more than 15 digits (the value lies far closer to it
-    // than to any other 15-digit number); only longer ones are rounded.
+    // The 15-digit rounding of the value, taken from its shortest round-trip
+    // digits: no 15-digit rounding boundary can lie between those and the
+    // value unless the digits end exactly on one ("…5" as 16th digit), and
+    // only then the slower exact rounding is needed.
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    {
-        int count = 0;
-        for (const char* q = buf; q < res.ptr && *q != 'e'; ++q)
-            count += *q >= '0' && *q <= '9';
-        if (count > 15)
-            res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    }
     const char* p = buf;
     const bool negative = *p == '-';
     if (negative)
         ++p;
-    char digits[20];
+    char digits[24];
     int nd = 0;
     for (; p < res.ptr && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9' && nd < 20)
+        if (*p >= '0' && *p <= '9' && nd < 24)
             digits[nd++] = *p;
     }
     int exponent = 0;
@@ -72,6 +100,40 @@ void appendMacroNumber(std::string& out, double value)
         if (e < res.ptr && *e == '+')
             ++e;
         std::from_chars(e, res.ptr, exponent);
+    }
+    if (nd > 15) {
+        if (nd == 16 && digits[15] == '5') {
+            res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+            p = buf + (negative ? 1 : 0);
+            nd = 0;
+            for (; p < res.ptr && *p != 'e'; ++p) {
+                if (*p >= '0' && *p <= '9' && nd < 24)
+                    digits[nd++] = *p;
+            }
+            exponent = 0;
+            if (p < res.ptr) {
+                const char* e = p + 1;
+                if (e < res.ptr && *e == '+')
+                    ++e;
+                std::from_chars(e, res.ptr, exponent);
+            }
+        } else {
+            const bool up = digits[15] >= '5';
+            nd = 15;
+            if (up) {
+                int k = 14;
+                while (k >= 0 && digits[k] == '9')
+                    digits[k--] = '0';
+                if (k >= 0) {
+                    ++digits[k];
+                } else {
+                    digits[0] = '1';
+                    for (int m = 1; m < 15; ++m)
+                        digits[m] = '0';
+                    ++exponent;
+                }
+            }
+        }
     }
     while (nd > 1 && digits[nd - 1] == '0')
         --nd;
@@ -100,17 +162,27 @@ void appendMacroNumber(std::string& out, double value)
         out += "0.";
         out.append(std::size_t(-exponent - 1), '0');
         out.append(digits, nd);
-        return;
+    } else {
+        const int intDigits = exponent + 1;
+        if (nd <= intDigits) {
+            out.append(digits, nd);
+            out.append(std::size_t(intDigits - nd), '0');
+        } else {
+            out.append(digits, intDigits);
+            out += '.';
+            out.append(digits + intDigits, nd - intDigits);
+        }
     }
-    const int intDigits = exponent + 1;
-    if (nd <= intDigits) {
-        out.append(digits, nd);
-        out.append(std::size_t(intDigits - nd), '0');
-        return;
+    // What the text reads back as: at most 15 digits times a small power of
+    // ten, both exact, so one operation rounds as a parser would.
+    long long mantissa = 0;
+    for (int k = 0; k < nd; ++k)
+        mantissa = mantissa * 10 + (digits[k] - '0');
+    const int power = exponent - (nd - 1);
+    if (power >= -22 && power <= 22) {
+        const double v = power >= 0 ? double(mantissa) * kPow10[power] : double(mantissa) / kPow10[-power];
+        remember(out.data() + start, out.size() - start, negative ? -v : v);
     }
-    out.append(digits, intDigits);
-    out += '.';
-    out.append(digits + intDigits, nd - intDigits);
 }
 
 std::string formatMacroNumber(double value)
@@ -122,6 +194,8 @@ std::string formatMacroNumber(double value)
 
 bool parseMacroNumber(std::string_view text, double& value)
 {
+    if (recall(text, value))
+        return true;
     std::size_t i = 0;
     const std::size_t n = text.size();
     bool negative = false;
@@ -177,9 +251,6 @@ bool parseMacroNumber(std::string_view text, double& value)
     if (i != n)
         return false;
     if (!exponentPart && significant <= 15 && fraction <= 22) {
-        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         const double v = fraction == 0 ? double(mantissa) : double(mantissa) / kPow10[fraction];
         value = negative ? -v : v;
         return true;
