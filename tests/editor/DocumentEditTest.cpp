@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -191,6 +193,8 @@ TEST(DocumentFile, SaveOverTheOpenFileKeepsUndo)
     for (int i = 0; i < 3000; ++i)
         content += "N" + QByteArray::number(i) + " G01 X" + QByteArray::number(i) + "\r\n";
     testsupport::writeFile(path, content);
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup;
+    QFile::setPermissions(path, mode);
 
     EditorDocument doc(64);
     QString error;
@@ -201,6 +205,7 @@ TEST(DocumentFile, SaveOverTheOpenFileKeepsUndo)
     doc.deletechar(false);
     ASSERT_TRUE(doc.SaveAsFile(path, &error)) << error.toStdString();
     EXPECT_FALSE(doc.isChanged());
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x7077, mode); // kept through the replacement
     QByteArray expected = content;
     expected.insert(20000, "ZZ");
     expected.remove(5, 1);

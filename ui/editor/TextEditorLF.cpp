@@ -546,6 +546,12 @@ QPoint TTextEditorLF::cellCenter(qint64 pos)
 
 void TTextEditorLF::paintEvent(QPaintEvent*)
 {
+    // Inside BeginUpdate / EndUpdate the last picture stays.
+    if (doc_.isUpdating() && !image_.isNull()) {
+        QPainter out(viewport());
+        out.drawImage(0, 0, image_);
+        return;
+    }
     ensureLayout();
     const qreal dpr = viewport()->devicePixelRatioF();
     const QSize pixels = viewport()->size() * dpr;
