@@ -1,0 +1,109 @@
+#include "singleline/FontStore.h"
+
+#include <QtGlobal>
+#include <algorithm>
+
+namespace singleline {
+
+namespace {
+
+const FontStore::Glyph& emptyGlyph()
+{
+    static const FontStore::Glyph empty;
+    return empty;
+}
+
+} // namespace
+
+FontStore::FontStore() : widthA_(kCodeCount, 0.0), widthBC_(kCodeCount, 0.0) {}
+
+FontStore::FontStore(const FontStore& other)
+    : widthA_(other.widthA_), widthBC_(other.widthBC_), buchstabenbreite_(other.buchstabenbreite_)
+{
+    for (int i = 0; i < kPageCount; ++i) {
+        if (other.pages_[i])
+            pages_[i] = std::make_unique<Page>(*other.pages_[i]);
+    }
+}
+
+FontStore& FontStore::operator=(const FontStore& other)
+{
+    if (this != &other) {
+        FontStore copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+FontStore::~FontStore() = default;
+
+const FontStore::Glyph& FontStore::buchstaben(int code) const
+{
+    if (!hasEntry(code))
+        return emptyGlyph();
+    const auto& page = pages_[code >> kPageBits];
+    return page ? page->glyphs[code & (kPageSize - 1)] : emptyGlyph();
+}
+
+FontStore::Glyph& FontStore::buchstaben(int code)
+{
+    Q_ASSERT(hasEntry(code));
+    auto& page = pages_[code >> kPageBits];
+    if (!page)
+        page = std::make_unique<Page>();
+    return page->glyphs[code & (kPageSize - 1)];
+}
+
+void FontStore::setBuchstabenbreitea(int code, double value)
+{
+    if (hasEntry(code))
+        widthA_[index(code)] = value;
+}
+
+void FontStore::setBuchstabenbreitebc(int code, double value)
+{
+    if (hasEntry(code))
+        widthBC_[index(code)] = value;
+}
+
+void FontStore::clearGlyphs()
+{
+    for (auto& page : pages_)
+        page.reset();
+}
+
+void FontStore::clear()
+{
+    clearGlyphs();
+    std::fill(widthA_.begin(), widthA_.end(), 0.0);
+    std::fill(widthBC_.begin(), widthBC_.end(), 0.0);
+    buchstabenbreite_.clear();
+}
+
+std::vector<int> FontStore::filledCodes() const
+{
+    std::vector<int> codes;
+    for (int p = 0; p < kPageCount; ++p) {
+        if (!pages_[p])
+            continue;
+        for (int i = 0; i < kPageSize; ++i) {
+            if (!pages_[p]->glyphs[i].empty())
+                codes.push_back((p << kPageBits) + i);
+        }
+    }
+    return codes;
+}
+
+std::size_t FontStore::segmentCount() const
+{
+    std::size_t n = 0;
+    for (const auto& page : pages_) {
+        if (!page)
+            continue;
+        for (const Glyph& g : page->glyphs)
+            n += g.size();
+    }
+    return n;
+}
+
+} // namespace singleline
