@@ -179,17 +179,19 @@ qint64 ScreenLayout::lineStartOf(TMemory& mem, qint64 pos, qint64 limit)
     if (pos > 0 && mem.byteAt(pos) == '\n' && mem.byteAt(pos - 1) == '\r')
         --pos;
     const qint64 stop = std::max<qint64>(0, pos - limit);
-    constexpr qint64 kChunk = 4096;
-    char buf[kChunk];
+    // Lines are mostly short: look back a little first, then further.
+    qint64 chunk = 256;
+    char buf[16384];
     qint64 end = pos;
     while (end > stop) {
-        const qint64 start = std::max(stop, end - kChunk);
+        const qint64 start = std::max(stop, end - chunk);
         const qint64 n = mem.read(start, end - start, buf);
         for (qint64 k = n - 1; k >= 0; --k) {
             if (buf[k] == '\r' || buf[k] == '\n')
                 return start + k + 1;
         }
         end = start;
+        chunk = std::min<qint64>(chunk * 2, sizeof(buf));
     }
     return stop;
 }
