@@ -11,6 +11,7 @@
 #include "cnc/ProgramBuffer.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ std::string number(double v)
 InterpreterOptions readOptions(const QString& path)
 {
     InterpreterOptions o;
+    if (!QFile::exists(path))
+        return o;
     const QList<QByteArray> lines = testsupport::readFile(path).split('\n');
     for (const QByteArray& raw : lines) {
         const QByteArray line = raw.trimmed();
