@@ -37,7 +37,7 @@ struct PlacedCharacter {
 struct LayoutFrame {
     outline::Alignment alignment = outline::Alignment::Left;
     double scale = 1;      // S
-    double alignWidth = 0; // x0: the preview width; 0 for output (aligned on x = 0)
+    double alignWidth = 0; // the preview width in pixels; 0 for output (aligned on x = 0)
     int lineSpacing = 90;
     int charSpacing = 0;
 };
@@ -58,7 +58,9 @@ void layoutLines(const FontStore& font, const QStringList& lines, const LayoutFr
         if (frame.alignment != outline::Alignment::Left) {
             const double w = lineWidth(font, line);
             const double x0 = frame.alignWidth / frame.scale;
-            pen = frame.alignment == outline::Alignment::Centre ? x0 - w / 2 : x0 - w;
+            // Centred lines sit in the middle of the width, right-aligned
+            // ones end at it.
+            pen = frame.alignment == outline::Alignment::Centre ? x0 / 2 - w / 2 : x0 - w;
         }
         for (const QChar ch : line) {
             const int code = ch.unicode();
