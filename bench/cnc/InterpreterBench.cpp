@@ -67,7 +67,9 @@ bool writePrograms(const QString& folder)
 {
     QDir().mkpath(folder);
     const std::pair<const char*, QByteArray> files[] = {
-        {"plain_mill.ngc", benchprograms::plainMill(1'000'000)},
+        {"plain_mill.nc", benchprograms::plainMill(1'000'000)},
+        // rs274 wants the program to end with M2.
+        {"plain_mill.ngc", benchprograms::plainMill(1'000'000) + "M2\n"},
         {"while_loop.nc", benchprograms::whileLoop(200'000)},
         {"while_loop_oword.ngc", benchprograms::whileLoopOword(200'000)},
     };

@@ -1,0 +1,52 @@
+#include "ui/macro/ShowVariablesForm.h"
+
+#include "cnc/MacroNumber.h"
+#include "cnc/MacroVariables.h"
+#include "texttable/MessageLists.h"
+#include "texttable/TextTable.h"
+#include "ui/frame/AppContext.h"
+
+#include <QFont>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString variableLine(int number, double value)
+{
+    return QString::number(number) + QStringLiteral(": ") + QString::fromStdString(formatMacroNumber(value));
+}
+
+} // namespace
+
+ShowVariablesForm::ShowVariablesForm(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context), list_(new QListWidget(this))
+{
+    setObjectName(QStringLiteral("TShowVariablesForm"));
+    setWindowTitle(context_.texts.Translate(u"Variablen anzeigen"));
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(13);
+    list_->setFont(font);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    resize(320, 420);
+}
+
+void ShowVariablesForm::setVariables(const MacroVariables& variables)
+{
+    list_->clear();
+    list_->addItem(EditorMessage(context_.texts, 7));
+    for (int n = 1; n <= 999; ++n) {
+        const double value = variables.ova(n);
+        if (value != 0)
+            list_->addItem(variableLine(n, value));
+    }
+}
+
+void ShowVariablesForm::appendAssignment(int number, double value)
+{
+    list_->addItem(variableLine(number, value));
+    list_->scrollToBottom();
+}
