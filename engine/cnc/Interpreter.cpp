@@ -1,5 +1,6 @@
 #include "cnc/Interpreter.h"
 
+#include "cnc/ProgramBuffer.h"
 #include "common/LineSource.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ LineSource* InterpreterHost::openSubprogram(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    files_.push_back(std::make_unique<TextLineSource>(file.readAll()));
+    files_.push_back(std::make_unique<ProgramBuffer>(file.readAll()));
     return files_.back().get();
 }
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 class LineSource;
-class TextLineSource;
 
 // What a run needs from its window. The default loads subprogram files into
 // memory and shows nothing; the editor window overrides it to show a loaded
@@ -33,7 +32,7 @@ public:
     virtual void variableAssigned(int number, double value);
 
 private:
-    std::vector<std::unique_ptr<TextLineSource>> files_;
+    std::vector<std::unique_ptr<LineSource>> files_;
 };
 
 // One pending subprogram or macro call.
