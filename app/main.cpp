@@ -1,10 +1,12 @@
 #include "AppSetup.h"
 #include "CommandLine.h"
 #include "frame/CommandLineJob.h"
+#include "ui/cnc/CNCForm.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/MainWindow.h"
 #include "ui/frame/ProgramInfo.h"
 #include "ui/frame/WindowSet.h"
+#include "ui/writers/TrueTypeWriters.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -48,7 +50,31 @@ bool displayAvailable()
 #endif
 }
 
-int runWindows(int argc, char** argv)
+// A start with one or two parameters writes the TrueType page's text as
+// DXF to the file named first when the main window closes.
+QString exitDxfFile(const QStringList& arguments)
+{
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--cnc"))
+        return {};
+    const SplitArguments split = splitArguments(arguments);
+    return split.positional.size() == 1 || split.positional.size() == 2 ? split.positional.first() : QString();
+}
+
+// "--cnc [FILE]": the CNC editor on its own, as a file manager opens a
+// program. The program ends when that window closes.
+void openCncEditor(WindowSet& windows, const QStringList& files)
+{
+    QApplication::setQuitOnLastWindowClosed(true);
+    // The translation pass runs before the file is loaded, so the caption
+    // with the file name is never looked up as a text.
+    windows.mainWindow().startUp();
+    auto* cnc = windows.get<CNCForm>(QStringLiteral("TCNCForm"));
+    cnc->show();
+    if (!files.isEmpty())
+        cnc->OpenFileWithName(files.first());
+}
+
+int runWindows(int argc, char** argv, const QStringList& arguments)
 {
     if (!displayAvailable()) {
         std::fprintf(stderr, "lettrax: no display to show the windows on (DISPLAY is not set).\n"
@@ -62,8 +88,17 @@ int runWindows(int argc, char** argv)
     const auto setup = AppSetup::load();
     AppContext context{setup->folders, setup->texts, *setup->settings};
     WindowSet windows(context);
-    windows.mainWindow().show();
-    return app.exec();
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--cnc"))
+        openCncEditor(windows, arguments.mid(1));
+    else
+        windows.mainWindow().show();
+    const int result = app.exec();
+    const QString dxf = exitDxfFile(arguments);
+    if (!dxf.isEmpty() && !writeExitDxf(windows.mainWindow(), dxf)) {
+        std::fprintf(stderr, "lettrax: the text was not written to %s\n", qPrintable(dxf));
+        return result == 0 ? 1 : result;
+    }
+    return result;
 }
 
 } // namespace
@@ -73,5 +108,5 @@ int main(int argc, char** argv)
     const QStringList arguments = argumentsOf(argc, argv);
     if (!startsWindows(arguments) || isHeadlessCommand(arguments))
         return runHeadless(argc, argv, arguments);
-    return runWindows(argc, argv);
+    return runWindows(argc, argv, arguments);
 }

@@ -12,36 +12,53 @@ namespace writers {
 namespace {
 
 // One file pass of the TrueType page's line loop into a consumer.
-void runPass(outline::FontEngineInterface& fonts, const TrueTypeText& text, outline::OutlineSink& sink,
-             const outline::CircleArrangement& circle)
+void runPass(outline::FontEngineInterface& fonts, const TrueTypeText& text, outline::OutlineSink& consumer,
+             const outline::CircleArrangement& circle, RunProgress* progress)
 {
-    outline::OutlineOutput output(sink, outline::fileOutputSettings(text.settings, true, circle));
-    outline::GlyphWalker walker(fonts, output);
-    outline::runFileLines(walker, output, text.settings, text.lines);
+    const auto walk = [&](outline::OutlineSink& sink) {
+        outline::OutlineOutput output(sink, outline::fileOutputSettings(text.settings, true, circle));
+        outline::GlyphWalker walker(fonts, output);
+        outline::runFileLines(walker, output, text.settings, text.lines);
+    };
+    if (progress) {
+        ProgressSink watched(consumer, *progress);
+        walk(watched);
+    } else {
+        walk(consumer);
+    }
 }
 
 } // namespace
 
-QByteArray trueTypeDxf(outline::FontEngineInterface& fonts, const TrueTypeText& text, const DxfTextOptions& options)
+std::int64_t characterCount(const TrueTypeText& text)
+{
+    std::int64_t count = 0;
+    for (const QString& line : text.lines)
+        count += line.size();
+    return count;
+}
+
+QByteArray trueTypeDxf(outline::FontEngineInterface& fonts, const TrueTypeText& text, const DxfTextOptions& options,
+                       RunProgress* progress)
 {
     DxfTextWriter writer(options);
     writer.WriteDxfHeader();
     outline::CircleArrangement circle = text.circle;
     circle.outdivisor = options.outdivisor;
-    runPass(fonts, text, writer, circle);
+    runPass(fonts, text, writer, circle, progress);
     writer.WriteDxfTrailer();
     return writer.takeData();
 }
 
-TextBounds measureTrueType(outline::FontEngineInterface& fonts, const TrueTypeText& text)
+TextBounds measureTrueType(outline::FontEngineInterface& fonts, const TrueTypeText& text, RunProgress* progress)
 {
     BoundsSink pass;
-    runPass(fonts, text, pass, text.circle);
+    runPass(fonts, text, pass, text.circle, progress);
     return pass.bounds;
 }
 
 ProgramResult trueTypeGCode(outline::FontEngineInterface& fonts, const TrueTypeText& text,
-                            const GCodeSettings& settings, const TextBounds& bounds)
+                            const GCodeSettings& settings, const TextBounds& bounds, RunProgress* progress)
 {
     GCodeWriter writer(settings);
     ProgramResult result;
@@ -49,7 +66,7 @@ ProgramResult trueTypeGCode(outline::FontEngineInterface& fonts, const TrueTypeT
     if (!result.ok())
         return result;
     writer.writeStart();
-    runPass(fonts, text, writer, text.circle);
+    runPass(fonts, text, writer, text.circle, progress);
     writer.writeEnd();
     result.lines = writer.takeLines();
     if (!settings.blanks)
@@ -58,14 +75,14 @@ ProgramResult trueTypeGCode(outline::FontEngineInterface& fonts, const TrueTypeT
 }
 
 ProgramResult trueTypeEssi(outline::FontEngineInterface& fonts, const TrueTypeText& text,
-                           const EssiSettings& settings, const TextBounds& bounds)
+                           const EssiSettings& settings, const TextBounds& bounds, RunProgress* progress)
 {
     EssiWriter writer(settings);
     ProgramResult result;
     result.problem = writer.setScale(bounds);
     if (!result.ok())
         return result;
-    runPass(fonts, text, writer, text.circle);
+    runPass(fonts, text, writer, text.circle, progress);
     writer.finish();
     result.lines = writer.takeLines();
     return result;

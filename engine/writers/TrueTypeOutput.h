@@ -5,6 +5,7 @@
 #include "outline/TrueTypeText.h"
 #include "writers/DxfTextWriter.h"
 #include "writers/ProgramSettings.h"
+#include "writers/RunProgress.h"
 #include "writers/TextBounds.h"
 
 #include <QByteArray>
@@ -20,12 +21,17 @@ struct TrueTypeText {
     outline::CircleArrangement circle;
 };
 
+// Every run may be watched and cancelled through a RunProgress; a cancelled
+// run throws RunCancelled.
+
 // The whole DXF file of the text (savefileas), the arrangement taken with
 // the writer's divisor.
-QByteArray trueTypeDxf(outline::FontEngineInterface& fonts, const TrueTypeText& text, const DxfTextOptions& options);
+QByteArray trueTypeDxf(outline::FontEngineInterface& fonts, const TrueTypeText& text, const DxfTextOptions& options,
+                       RunProgress* progress = nullptr);
 
 // The bounds pass of the G-code and ESSI writers.
-TextBounds measureTrueType(outline::FontEngineInterface& fonts, const TrueTypeText& text);
+TextBounds measureTrueType(outline::FontEngineInterface& fonts, const TrueTypeText& text,
+                           RunProgress* progress = nullptr);
 
 // A program, or the reason there is none.
 struct ProgramResult {
@@ -38,11 +44,15 @@ struct ProgramResult {
 // The G-code program, scaled with the bounds of measureTrueType. Without
 // "Leerzeichen ausgeben" its blanks are removed, as the CNC editor does.
 ProgramResult trueTypeGCode(outline::FontEngineInterface& fonts, const TrueTypeText& text,
-                            const GCodeSettings& settings, const TextBounds& bounds);
+                            const GCodeSettings& settings, const TextBounds& bounds,
+                            RunProgress* progress = nullptr);
 
 // The ESSI program, scaled with the bounds of measureTrueType.
 ProgramResult trueTypeEssi(outline::FontEngineInterface& fonts, const TrueTypeText& text,
-                           const EssiSettings& settings, const TextBounds& bounds);
+                           const EssiSettings& settings, const TextBounds& bounds, RunProgress* progress = nullptr);
+
+// The characters one pass lays out (what a RunProgress counts per pass).
+std::int64_t characterCount(const TrueTypeText& text);
 
 // Program lines as the CNC editor saves them: Windows-1252, CR LF after
 // every line.

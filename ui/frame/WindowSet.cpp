@@ -1,10 +1,13 @@
 #include "ui/frame/WindowSet.h"
 
+#include "ui/cnc/CNCForm.h"
 #include "ui/frame/AboutBox.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/MainWindow.h"
 #include "ui/frame/PlaceholderWindow.h"
 #include "ui/texttable/TranslateForm.h"
+#include "ui/writers/EssiForm.h"
+#include "ui/writers/GCodeForm.h"
 
 #include <array>
 
@@ -27,14 +30,14 @@ const std::array<WindowRow, 35> kWindows{{
     {"TArrayForm", u"Array erstellen", nullptr},
     {"TAusdruckberechnenForm", u"Ausdruck berechnen", nullptr},
     {"TCNCAddTextForm", u"Text hinzufügen", nullptr},
-    {"TCNCForm", u"Veltrop Pathwright 1.0", nullptr},
+    {"TCNCForm", u"Veltrop Pathwright 1.0", [](AppContext& c) -> QWidget* { return new CNCForm(c); }},
     {"TCreateFontForm", u"Schriftart neu erzeugen", nullptr},
     {"TDruckenForm", u"Drucken/Seite einrichten", nullptr},
     {"TDXFImportForm", u"DXF Datei importieren", nullptr},
     {"TDXFMainForm", u"DXF Editor", nullptr},
-    {"TESSIForm", u"Als ESSI Code ausgeben", nullptr},
+    {"TESSIForm", u"Als ESSI Code ausgeben", [](AppContext& c) -> QWidget* { return new EssiForm(c); }},
     {"TGravur2Form", u"Gravur 3D", nullptr},
-    {"TGCodeForm", u"Als G-Code ausgeben", nullptr},
+    {"TGCodeForm", u"Als G-Code ausgeben", [](AppContext& c) -> QWidget* { return new GCodeForm(c); }},
     {"TGravur3DForm", u"3D Gravur", nullptr},
     {"TKreisForm", u"Kreisförmig anordnern", nullptr},
     {"TLayerForm", u"Ebenen", nullptr},

@@ -1,0 +1,370 @@
+// The dialogs, the TrueType page's three buttons and the hand-off to the CNC
+// editor, driven as a user would (dialogs answered by the test).
+
+#include "../frame/FrameFixture.h"
+#include "TestFonts.h"
+#include "platform/font/FontEngine.h"
+#include "texttable/MessageLists.h"
+#include "ui/cnc/CNCForm.h"
+#include "ui/editor/TextEditorLF.h"
+#include "ui/frame/MainWindow.h"
+#include "ui/frame/WindowSet.h"
+#include "ui/truetype/KreisForm.h"
+#include "ui/truetype/TrueTypePage.h"
+#include "ui/writers/EssiForm.h"
+#include "ui/writers/GCodeForm.h"
+#include "ui/writers/TrueTypeWriters.h"
+#include "ui/writers/WriterRun.h"
+#include "writers/StoredSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProgressDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace writers;
+
+namespace {
+
+void expectSame(const GCodeSettings& a, const GCodeSettings& b)
+{
+    EXPECT_EQ(a.inch, b.inch);
+    EXPECT_EQ(a.unitLine, b.unitLine);
+    EXPECT_EQ(a.zMoves, b.zMoves);
+    EXPECT_EQ(a.blanks, b.blanks);
+    EXPECT_EQ(a.round, b.round);
+    EXPECT_EQ(a.decimals, b.decimals);
+    EXPECT_EQ(a.safeZ, b.safeZ);
+    EXPECT_EQ(a.depthZ, b.depthZ);
+    EXPECT_EQ(a.startX, b.startX);
+    EXPECT_EQ(a.startY, b.startY);
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.maxSpindle, b.maxSpindle);
+    EXPECT_EQ(a.cuttingSpeed, b.cuttingSpeed);
+    EXPECT_EQ(a.feedPerRev, b.feedPerRev);
+    EXPECT_EQ(a.coolant, b.coolant);
+    EXPECT_EQ(a.spindleM04, b.spindleM04);
+    EXPECT_EQ(a.absoluteArcCentres, b.absoluteArcCentres);
+    EXPECT_EQ(a.startText, b.startText);
+    EXPECT_EQ(a.endText, b.endText);
+    EXPECT_EQ(a.mirror, b.mirror);
+    EXPECT_EQ(a.swapYZ, b.swapYZ);
+    EXPECT_EQ(a.customAxes, b.customAxes);
+    EXPECT_EQ(a.xAxis, b.xAxis);
+    EXPECT_EQ(a.yAxis, b.yAxis);
+    EXPECT_EQ(a.zAxis, b.zAxis);
+    EXPECT_EQ(a.feed, b.feed);
+    EXPECT_EQ(a.feedPerMinute, b.feedPerMinute);
+    EXPECT_EQ(a.plungeFeed, b.plungeFeed);
+}
+
+class WriterDialogs : public FrameFixture {};
+
+} // namespace
+
+TEST_F(WriterDialogs, GCodeFormStartsWithTheDefaultsAndKeepsEveryValue)
+{
+    GCodeSettings changed;
+    {
+        GCodeForm form(*context);
+        expectSame(form.settings(), GCodeSettings{});
+        form.Zollcheck->setChecked(true);
+        form.G20output->setChecked(false);
+        form.zkoord->setChecked(false);
+        form.spacees->setChecked(false);
+        form.runden->setChecked(true);
+        form.rundened->setValue(3);
+        form.SicherZ->setValue(12.5);
+        form.TiefeZ->setValue(-0.25);
+        form.StartX->setValue(7);
+        form.StartY->setValue(-8);
+        form.HochBreitUnabCheck->setChecked(true);
+        form.Hoch->setValue(33);
+        form.Breit->setValue(44);
+        form.maxspindel->setValue(1500);
+        form.schnittgeschwindigkeit->setValue(80);
+        form.Vorschub->setValue(0.2);
+        form.coolant->setChecked(false);
+        form.Werkzeugeinausistm04->setChecked(true);
+        form.absolutecheck->setChecked(true);
+        form.anfang->setPlainText("%\nO0001");
+        form.ende->setPlainText("M30");
+        form.MirrorCheck->setChecked(true);
+        form.VertauscheYZCheck->setChecked(true);
+        form.UseZCXKoordCheck->setChecked(true);
+        form.XAchseEd->setText("A");
+        form.YAchseEd->setText("B");
+        form.ZAchseEd->setText("C");
+        form.TwoDifferentFeedratesCheck->setChecked(true);
+        form.Vorschub3Ed->setValue(1000);
+        form.EinfahrEd->setValue(100);
+        changed = form.settings();
+        EXPECT_EQ(changed.feed, FeedStyle::PerMinute);
+        EXPECT_EQ(changed.size, SizeRule::Independent);
+        form.reject(); // closing keeps the values, whatever the button
+    }
+    expectSame(readGCodeSettings(*settings), changed);
+    GCodeForm again(*context);
+    expectSame(again.settings(), changed);
+    EXPECT_TRUE(again.XAchseEd->isEnabled());
+    EXPECT_TRUE(again.rundened->isEnabled());
+}
+
+TEST_F(WriterDialogs, HeightAndWidthFollowEachOtherByTheTextsProportion)
+{
+    GCodeForm form(*context);
+    form.setTextSize(400, 100);
+    form.Hoch->setValue(30);
+    EXPECT_DOUBLE_EQ(form.Breit->value(), 120);
+    form.Breit->setValue(10);
+    EXPECT_DOUBLE_EQ(form.Hoch->value(), 30) << "the width is computed while the height is given";
+
+    form.BreitSet->setChecked(true);
+    form.Breit->setValue(200);
+    EXPECT_DOUBLE_EQ(form.Hoch->value(), 50);
+
+    form.HochBreitUnabCheck->setChecked(true);
+    form.Hoch->setValue(5);
+    form.Breit->setValue(6);
+    EXPECT_DOUBLE_EQ(form.Hoch->value(), 5);
+    EXPECT_DOUBLE_EQ(form.Breit->value(), 6);
+
+    form.Hochset->setChecked(true);
+    form.setTextSize(400, 0);
+    form.Hoch->setValue(9);
+    EXPECT_DOUBLE_EQ(form.Breit->value(), 6) << "no proportion without a text height";
+}
+
+TEST_F(WriterDialogs, EssiFormKeepsSizesButNotTheStart)
+{
+    {
+        EssiForm form(*context);
+        EXPECT_EQ(form.settings().height, 1000);
+        EXPECT_EQ(form.settings().width, 1000);
+        EXPECT_EQ(form.settings().size, SizeRule::Height);
+        form.BreitSet->setChecked(true);
+        form.Breit->setValue(2500);
+        form.StartX->setValue(4);
+        form.accept();
+    }
+    EssiForm again(*context);
+    EXPECT_EQ(again.settings().size, SizeRule::Width);
+    EXPECT_EQ(again.settings().width, 2500);
+    EXPECT_EQ(again.settings().startX, 0);
+    EXPECT_EQ(readEssiSettings(*settings).width, 2500);
+}
+
+namespace {
+
+// The page's writers with the dialogs answered by the test.
+class AnsweredWriters : public TrueTypeWriters {
+public:
+    using TrueTypeWriters::TrueTypeWriters;
+    QString file;
+    int answer = QDialog::Accepted;
+    int shownDialogs = 0;
+
+protected:
+    QString chooseDxfFile() override { return file; }
+    int execGCodeForm(GCodeForm&) override { return ++shownDialogs, answer; }
+    int execEssiForm(EssiForm&) override { return ++shownDialogs, answer; }
+};
+
+class PageWriters : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        windows = std::make_unique<WindowSet>(*context);
+        page = std::make_unique<TrueTypePage>(*context);
+        circleForm = std::make_unique<KreisForm>(*context);
+        page->setCircleDialog(circleForm.get());
+        writers = new AnsweredWriters(*context, *page, *windows);
+        page->Memo2->setPlainText("Lx");
+        page->FontBox->setCurrentText("Liberation Sans");
+    }
+    void TearDown() override
+    {
+        page.reset();
+        circleForm.reset();
+        windows.reset();
+    }
+
+    void click(QPushButton* button)
+    {
+        QSignalSpy ended(writers, &TrueTypeWriters::runEnded);
+        button->click();
+        ASSERT_TRUE(ended.wait(60000));
+        EXPECT_FALSE(writers->busy());
+    }
+    CNCForm& cnc() { return *windows->get<CNCForm>("TCNCForm"); }
+    QStringList cncLines()
+    {
+        const QByteArray bytes = testsupport::readFile(dataFile("tempout.cnc"));
+        QStringList lines = QString::fromLatin1(bytes).split("\r\n");
+        lines.removeLast();
+        return lines;
+    }
+    TrueTypeText pageText() const
+    {
+        TrueTypeText text;
+        text.settings = page->settings();
+        text.lines = page->textLines();
+        return text;
+    }
+
+    std::unique_ptr<WindowSet> windows;
+    std::unique_ptr<TrueTypePage> page;
+    std::unique_ptr<KreisForm> circleForm;
+    AnsweredWriters* writers = nullptr;
+    platform::FontEngine fonts;
+};
+
+} // namespace
+
+TEST_F(PageWriters, ButtonsAreEnabledAndDxfUsesTheHeightOfThePage)
+{
+    for (QPushButton* b : {page->SaveASDXF, page->SaveAsGCodeBtn, page->ESSI1Btn})
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(writers->outdivisor(), 72);
+
+    page->FontHeight1Ed->setValue(4);
+    windows->mainWindow().noClosedPolylinesAction()->setChecked(true);
+    writers->file = dataFile("page.dxf");
+    click(page->SaveASDXF);
+    EXPECT_EQ(writers->outdivisor(), 250);
+    DxfTextOptions options;
+    options.outdivisor = 250;
+    options.noClosedPolylines = true;
+    EXPECT_EQ(testsupport::readFile(writers->file), trueTypeDxf(fonts, pageText(), options));
+
+    // The exit-time DXF keeps the divisor the button set.
+    ASSERT_TRUE(writers->savefileas(dataFile("exit.dxf")));
+    EXPECT_EQ(testsupport::readFile(dataFile("exit.dxf")), testsupport::readFile(writers->file));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(PageWriters, DxfThatCannotBeCreatedIsReportedAndNothingRuns)
+{
+    writers->file = dataFile("no/such/folder/x.dxf");
+    page->SaveASDXF->click();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, MainMessage(texts, 8));
+    EXPECT_FALSE(writers->busy());
+    EXPECT_FALSE(writers->savefileas(dataFile("no/such/folder/y.dxf")));
+}
+
+TEST_F(PageWriters, GCodeGoesToTheCncEditorShownModally)
+{
+    auto* form = windows->get<GCodeForm>("TGCodeForm");
+    form->Hoch->setValue(10);
+    click(page->SaveAsGCodeBtn);
+    EXPECT_EQ(writers->shownDialogs, 1);
+    const TrueTypeText text = pageText();
+    GCodeSettings settings = form->settings();
+    const ProgramResult expected = trueTypeGCode(fonts, text, settings, measureTrueType(fonts, text));
+    EXPECT_EQ(cncLines(), expected.lines);
+    TTextEditorLF& editor = *cnc().editor();
+    QStringList shown;
+    editor.FirstLine();
+    while (editor.NextLine())
+        shown.append(QString::fromLatin1(editor.line()));
+    EXPECT_EQ(shown.mid(0, expected.lines.size()), expected.lines);
+    EXPECT_TRUE(cnc().isVisible());
+    EXPECT_EQ(cnc().windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(cnc().fileName().isEmpty()) << "saving must ask for a name";
+    cnc().hide();
+    EXPECT_EQ(cnc().windowModality(), Qt::NonModal);
+    // The dialog got the text size of the bounds pass for its coupling.
+    const TextBounds bounds = measureTrueType(fonts, text);
+    form->Hoch->setValue(20);
+    EXPECT_NEAR(form->Breit->value(), 20 * bounds.width() / bounds.height(), 1e-4);
+}
+
+TEST_F(PageWriters, CancelledDialogLeavesTheEditorAlone)
+{
+    writers->answer = QDialog::Rejected;
+    click(page->SaveAsGCodeBtn);
+    click(page->ESSI1Btn);
+    EXPECT_EQ(writers->shownDialogs, 2);
+    EXPECT_FALSE(QFile::exists(dataFile("tempout.cnc")));
+    EXPECT_FALSE(cnc().isVisible());
+}
+
+TEST_F(PageWriters, EssiGoesToTheCncEditor)
+{
+    auto* form = windows->get<EssiForm>("TESSIForm");
+    form->Hoch->setValue(500);
+    click(page->ESSI1Btn);
+    const TrueTypeText text = pageText();
+    const ProgramResult expected = trueTypeEssi(fonts, text, form->settings(), measureTrueType(fonts, text));
+    ASSERT_FALSE(expected.lines.isEmpty());
+    EXPECT_EQ(cncLines(), expected.lines);
+    EXPECT_EQ(cncLines().first(), "5");
+    EXPECT_TRUE(cnc().isVisible());
+    cnc().hide();
+}
+
+TEST_F(PageWriters, SizeThatGivesNoScaleIsReportedAndNothingIsHandedOver)
+{
+    auto* form = windows->get<GCodeForm>("TGCodeForm");
+    form->HochBreitUnabCheck->setChecked(true);
+    form->Hoch->setValue(0);
+    click(page->SaveAsGCodeBtn);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              texts.Translate(u"Mit dieser Höhe und Breite lässt sich der Text nicht skalieren. Es wurde nichts ausgegeben."));
+    EXPECT_FALSE(QFile::exists(dataFile("tempout.cnc")));
+    EXPECT_FALSE(cnc().isVisible());
+}
+
+TEST_F(PageWriters, CircularArrangementAppliesToFilesWithTheDivisorInForce)
+{
+    KreisForm& circle = *circleForm;
+    circle.KreisTextCheck->setChecked(true);
+    circle.RadiusEd->setValue(20);
+    writers->file = dataFile("circle.dxf");
+    click(page->SaveASDXF);
+    TrueTypeText text = pageText();
+    text.circle = circle.arrangement(writers->outdivisor());
+    DxfTextOptions options;
+    options.outdivisor = writers->outdivisor();
+    const QByteArray arranged = trueTypeDxf(fonts, text, options);
+    EXPECT_EQ(testsupport::readFile(writers->file), arranged);
+    text.circle.enabled = false;
+    EXPECT_NE(arranged, trueTypeDxf(fonts, text, options));
+}
+
+TEST(WriterRunTest, CancelStopsTheWorkAndReportsItIncomplete)
+{
+    bool done = false;
+    bool completedResult = true;
+    std::atomic<bool> started{false};
+    WriterRun* run = WriterRun::start(
+        nullptr, "…", "Abbrechen", 100,
+        [&](outline::FontEngineInterface&, RunProgress& progress) {
+            started = true;
+            while (true) {
+                if (progress.cancel)
+                    throw RunCancelled{};
+                QThread::msleep(1);
+            }
+        },
+        [&](bool completed) {
+            done = true;
+            completedResult = completed;
+        });
+    QTRY_VERIFY(started.load());
+    run->progressDialog()->cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    EXPECT_FALSE(completedResult);
+}

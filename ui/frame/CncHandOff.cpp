@@ -1,0 +1,60 @@
+#include "ui/frame/CncHandOff.h"
+
+#include "frame/HandOff.h"
+#include "texttable/MessageLists.h"
+#include "ui/cnc/CNCForm.h"
+#include "ui/editor/TextEditorLF.h"
+#include "ui/frame/AppContext.h"
+
+#include <QEvent>
+
+namespace {
+
+// Gives the window back its ordinary modality once it is closed, so a later
+// show from elsewhere is not modal.
+class ModalUntilHidden : public QObject {
+public:
+    explicit ModalUntilHidden(QWidget* window) : QObject(window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Hide) {
+            window_->setWindowModality(Qt::NonModal);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+void showModally(CNCForm& cnc)
+{
+    if (cnc.isVisible())
+        cnc.hide();
+    cnc.setWindowModality(Qt::ApplicationModal);
+    cnc.installEventFilter(new ModalUntilHidden(&cnc));
+    cnc.show();
+    cnc.raise();
+    cnc.activateWindow();
+}
+
+} // namespace
+
+bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const QStringList& lines, QWidget* parent)
+{
+    // A program handed over has no file yet: saving it must not replace the
+    // file the editor held before.
+    cnc.NewAll();
+    HandOffTarget target;
+    target.loadIntoControl = [&cnc](const QString& path) { return cnc.editor()->OpenFileWithName(path); };
+    target.openFile = [&cnc](const QString& path) { return cnc.OpenFileWithName(path); };
+    if (Overtakestrstomemo(context.folders, lines, target).isEmpty()) {
+        context.ask().error(parent, QString(), MainMessage(context.texts, 8));
+        return false;
+    }
+    if (!context.commandLine)
+        showModally(cnc);
+    return true;
+}
