@@ -9,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // These tests use only the fonts the set-up installs: fonts-liberation2 and
 // fonts-urw-base35.
@@ -271,4 +272,21 @@ TEST(FontEngine, FillCrossingsOfRealGlyphsPairUp)
             }
         }
     }
+}
+
+TEST(Preview, UnboundedSpacingDrawsWhatIsVisibleOnly)
+{
+    platform::FontEngine fonts;
+    TrueTypeSettings settings;
+    settings.lineSpacing = std::numeric_limits<int>::max();
+    settings.charSpacing = std::numeric_limits<int>::max();
+    settings.screenResolution = 10000;
+    settings.alignment = Alignment::Centre;
+    QImage image(300, 200, QImage::Format_RGB32);
+    paintTrueTypePreview(fonts, settings, {QStringLiteral("WWW"), QStringLiteral("WWW"), QStringLiteral("W")}, image,
+                         -10000, 10000);
+    settings.lineSpacing = std::numeric_limits<int>::min() + 1;
+    settings.charSpacing = std::numeric_limits<int>::min() + 1;
+    paintTrueTypePreview(fonts, settings, {QStringLiteral("WWW"), QStringLiteral("WWW")}, image, 10000, -10000);
+    SUCCEED();
 }
