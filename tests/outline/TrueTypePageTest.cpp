@@ -242,4 +242,9 @@ TEST(KreisForm, ButtonOpensTheDialogAndClosingRepaints)
         rig.page.KreisBtn->click();
     }));
     EXPECT_TRUE(opened);
+    // Opened from another page, it repaints this preview too.
+    EXPECT_TRUE(rig.repaints([&] {
+        QTimer::singleShot(0, &form, [&] { form.reject(); });
+        form.exec();
+    }));
 }

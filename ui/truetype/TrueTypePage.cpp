@@ -305,10 +305,17 @@ void TrueTypePage::paintPreview(QImage& image)
     outline::paintTrueTypePreview(*fonts_, settings(), textLines(), image, panner.scrollX(), panner.scrollY());
 }
 
+void TrueTypePage::setCircleDialog(KreisForm* dialog)
+{
+    if (circleDialog_)
+        disconnect(circleDialog_, nullptr, this, nullptr);
+    circleDialog_ = dialog;
+    if (dialog)
+        connect(dialog, &QDialog::finished, this, &TrueTypePage::repaintPreview);
+}
+
 void TrueTypePage::openCircleDialog()
 {
-    if (!circleDialog_)
-        return;
-    circleDialog_->exec();
-    repaintPreview();
+    if (circleDialog_)
+        circleDialog_->exec();
 }

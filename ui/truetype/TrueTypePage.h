@@ -39,8 +39,9 @@ public:
     QComboBox* subdivisionCombo() const { return Anzlinien; }
     // The page's stored properties in the main window's section.
     void addStoredControls(FormSettings& mainFormSettings);
-    // The circle dialog the "Kreisförmig..." button opens.
-    void setCircleDialog(KreisForm* dialog) { circleDialog_ = dialog; }
+    // The circle dialog the "Kreisförmig..." button opens. Whichever page
+    // opened it, closing it repaints this preview.
+    void setCircleDialog(KreisForm* dialog);
     KreisForm* circleDialog() const { return circleDialog_; }
 
     // What the controls say, for the preview and the writers.
