@@ -145,6 +145,9 @@ std::optional<int> windowBest(const Chord& chord, const PointD& q, double t)
 
 int bestCandidate(const Chord& chord, const PointD& s, const PointD& q, const PointD& e)
 {
+    // S = E: every candidate is M, so the first one wins.
+    if (chord.h.x == 0 && chord.h.y == 0)
+        return kArcCandidateLimit;
     const double hh = chord.h.x * chord.h.x + chord.h.y * chord.h.y;
     const double inverseHh = hh > 0 ? 1 / hh : 0;
     if (hh > 0 && std::isfinite(hh) && std::isfinite(inverseHh)) {

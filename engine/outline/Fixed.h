@@ -36,13 +36,16 @@ inline constexpr double kIntegerLimit = 4503599627370496.0; // 2^52
 // floating-point rounding mode).
 inline double roundHalfEven(double v)
 {
+    // From 2^52 on every double is a whole number (NaN and infinities pass).
+    if (!(std::abs(v) < 4503599627370496.0))
+        return v;
     const double down = std::floor(v);
     const double diff = v - down;
     if (diff < 0.5)
         return down;
     if (diff > 0.5)
         return down + 1.0;
-    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+    return (static_cast<std::int64_t>(down) & 1) == 0 ? down : down + 1.0;
 }
 
 // A double as a 64-bit integer, clamped to ±2^52; NaN gives 0.

@@ -2,15 +2,32 @@
 
 #include "outline/ArcFit.h"
 
-#include <QLineF>
 #include <QPainter>
 
 namespace outline {
+
+namespace {
+
+constexpr std::size_t kBatch = 1024;
+
+int pixel(double v) { return int(roundToInt(v)); }
+
+} // namespace
 
 PreviewSink::PreviewSink(QPainter& painter, const QRect& area)
     : painter_(painter), left_(area.left() - 2.0), top_(area.top() - 2.0), right_(area.right() + 2.0),
       bottom_(area.bottom() + 2.0)
 {
+    pending_.reserve(kBatch);
+}
+
+PreviewSink::~PreviewSink() { flush(); }
+
+void PreviewSink::flush()
+{
+    if (!pending_.empty())
+        painter_.drawLines(pending_.data(), int(pending_.size()));
+    pending_.clear();
 }
 
 void PreviewSink::drawSegment(const ScreenPoint& from, const ScreenPoint& to)
@@ -58,7 +75,9 @@ void PreviewSink::line(PointD a, PointD b)
         return;
     const PointD from = t0 > 0 ? PointD{a.x + t0 * dx, a.y + t0 * dy} : a;
     const PointD to = t1 < 1 ? PointD{a.x + t1 * dx, a.y + t1 * dy} : b;
-    painter_.drawLine(QLineF(from.x, from.y, to.x, to.y));
+    pending_.emplace_back(pixel(from.x), pixel(from.y), pixel(to.x), pixel(to.y));
+    if (pending_.size() >= kBatch)
+        flush();
 }
 
 } // namespace outline

@@ -2,18 +2,26 @@
 
 #include "outline/OutlineSink.h"
 
+#include <QLine>
 #include <QRect>
+#include <vector>
 
 class QPainter;
 
 namespace outline {
 
 // Draws the screen output with the painter's pen: segments as lines, arcs
-// as 99 chords. Lines are clipped to the area first, so coordinates far off
+// as 99 chords, in whole pixels. Lines are clipped to the area first, so coordinates far off
 // the picture (huge spacing, long lines) cost nothing and cannot overflow.
 class PreviewSink : public OutlineSink {
 public:
     PreviewSink(QPainter& painter, const QRect& area);
+    ~PreviewSink() override;
+    PreviewSink(const PreviewSink&) = delete;
+    PreviewSink& operator=(const PreviewSink&) = delete;
+
+    // Draws the lines still waiting (also done on destruction).
+    void flush();
 
     void drawSegment(const ScreenPoint& from, const ScreenPoint& to) override;
     void drawArc(const ArcGeometry& arc) override;
@@ -22,6 +30,8 @@ private:
     void line(PointD a, PointD b);
 
     QPainter& painter_;
+    // Lines are drawn in batches: one painter call per thousand lines.
+    std::vector<QLine> pending_;
     double left_;
     double top_;
     double right_;
