@@ -119,7 +119,11 @@ GlyphWalker::Point GlyphWalker::transform(const PointFx& p, std::int64_t ox, std
 
 void GlyphWalker::emitLine(const Point& from, const Point& to)
 {
-    const OutputState& state = output_.state;
+    OutputState& state = output_.state;
+    state.lastx = to.ix;
+    state.lasty = to.iy;
+    state.lastfx = to.rx;
+    state.lastfy = to.ry;
     switch (settings_.mode) {
     case EmitMode::File:
         output_.OutSegment(from.rx + state.offsetx, from.ry + state.offsety, to.rx + state.offsetx,
