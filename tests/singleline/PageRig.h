@@ -1,0 +1,92 @@
+#pragma once
+
+#include "TestSupport.h"
+#include "frame/SettingsStore.h"
+#include "texttable/TextTable.h"
+#include "ui/frame/AppContext.h"
+#include "ui/singleline/FileDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <deque>
+#include <vector>
+
+// Message boxes answered by the test; every box is recorded.
+class RecordingPrompts : public UserPrompts {
+public:
+    struct Shown {
+        QString kind;
+        QString text;
+    };
+    std::vector<Shown> shown;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+
+    void information(QWidget*, const QString&, const QString& text) override { shown.push_back({"information", text}); }
+    void error(QWidget*, const QString&, const QString& text) override { shown.push_back({"error", text}); }
+    QMessageBox::StandardButton question(QWidget*, const QString&, const QString& text,
+                                         QMessageBox::StandardButtons) override
+    {
+        shown.push_back({"question", text});
+        return answer;
+    }
+};
+
+// File dialogs answered from a queue of names ("" = cancelled).
+class QueuedDialogs : public FileDialogs {
+public:
+    std::deque<QString> answers;
+    std::vector<QString> filters;
+    std::vector<QString> suffixes;
+
+    QString openFileName(QWidget*, const QString&, const QString& filter) override
+    {
+        filters.push_back(filter);
+        return next();
+    }
+    QString saveFileName(QWidget*, const QString&, const QString& filter, const QString& suffix) override
+    {
+        filters.push_back(filter);
+        suffixes.push_back(suffix);
+        return next();
+    }
+
+private:
+    QString next()
+    {
+        if (answers.empty())
+            return {};
+        QString a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+// A program folder holding the shipped fonts and a data folder beside it.
+struct FolderRig {
+    QTemporaryDir dir;
+    QString program = dir.filePath("program");
+    QString data = dir.filePath("data");
+
+    FolderRig()
+    {
+        QDir().mkpath(program);
+        QDir().mkpath(data);
+        const QDir shipped(testsupport::sourceDir() + "/data/fonts");
+        for (const QString& name : shipped.entryList({"*.mlf"}, QDir::Files))
+            QFile::copy(shipped.filePath(name), program + "/" + name);
+    }
+    AppFolders folders() const { return AppFolders{program, data}; }
+};
+
+inline int inkPixels(const QImage& image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    return ink;
+}

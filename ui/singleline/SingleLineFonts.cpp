@@ -1,0 +1,116 @@
+#include "ui/singleline/SingleLineFonts.h"
+
+#include "singleline/FontMessages.h"
+#include "texttable/MessageLists.h"
+#include "texttable/TextTable.h"
+#include "ui/frame/AppContext.h"
+#include "ui/singleline/FileDialogs.h"
+
+#include <QFileInfo>
+
+using namespace singleline;
+
+SingleLineFonts::SingleLineFonts(AppContext& context, QObject* parent)
+    : QObject(parent), context_(context), defaultDialogs_(std::make_unique<FileDialogs>())
+{
+    setObjectName(QStringLiteral("SingleLineFonts"));
+}
+
+SingleLineFonts::~SingleLineFonts() = default;
+
+FileDialogs& SingleLineFonts::dialogs() { return dialogs_ ? *dialogs_ : *defaultDialogs_; }
+
+QString SingleLineFonts::fontFilter() const
+{
+    return context_.texts.Translate(u"Mittellinien Schriftart (*.mlf)");
+}
+
+int SingleLineFonts::startUp()
+{
+    if (started_)
+        return -1;
+    started_ = true;
+    offered_ = buildFontList(context_.folders, FindAllFonts(vectorFontFolders(context_.folders.shippedFolders())));
+    const QString arial = context_.folders.findReadable(QString::fromUtf16(kStartFontFile));
+    const bool loaded = !arial.isEmpty() && openFontFile(arial, nullptr);
+    // The list shows the font that is loaded.
+    const int index = loaded ? findOffered(offered_, QFileInfo(arial).completeBaseName()) : -1;
+    return index >= 0 ? index : 0;
+}
+
+int SingleLineFonts::refresh(const QString& name)
+{
+    offered_ = buildFontList(context_.folders, FindAllFonts(vectorFontFolders(context_.folders.shippedFolders())));
+    return findOffered(offered_, name);
+}
+
+bool SingleLineFonts::openFontFile(const QString& path, QWidget* parent)
+{
+    return chooseResult(loadMlfFont(store_, path, unknownWidthFontName(context_.texts)), parent);
+}
+
+bool SingleLineFonts::chooseFont(int index, QWidget* parent)
+{
+    if (index < 0 || index >= int(offered_.size()))
+        return false;
+    return chooseResult(loadOfferedFont(store_, offered_[std::size_t(index)], unknownWidthFontName(context_.texts)),
+                        parent);
+}
+
+bool SingleLineFonts::chooseResult(const FontChoiceResult& result, QWidget* parent)
+{
+    if (const auto message = fontChoiceMessage(context_.texts, result)) {
+        if (message->icon == FontMessage::Icon::Error)
+            context_.ask().error(parent, QString(), message->text);
+        else
+            context_.ask().information(parent, QString(), message->text);
+    }
+    if (result.changedStore())
+        emit fontChanged();
+    return result.changedStore();
+}
+
+bool SingleLineFonts::OpenBtnClick(QWidget* parent)
+{
+    const QString path = dialogs().openFileName(parent, context_.folders.dataFolder(false), fontFilter());
+    return !path.isEmpty() && openFontFile(path, parent);
+}
+
+bool SingleLineFonts::SaveBtnClick(QWidget* parent)
+{
+    const QString path =
+        dialogs().saveFileName(parent, context_.folders.dataFolder(true), fontFilter(), QStringLiteral("mlf"));
+    if (path.isEmpty())
+        return false;
+    if (!SaveMLFontFile(path, store_)) {
+        context_.ask().error(parent, QString(), MainMessage(context_.texts, 8));
+        return false;
+    }
+    return true;
+}
+
+bool SingleLineFonts::ToolButton1Click(QWidget* parent)
+{
+    if (context_.ask().question(parent, QString(), MainMessage(context_.texts, 9),
+                                QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    store_.clearGlyphs();
+    emit fontChanged();
+    return true;
+}
+
+bool SingleLineFonts::NewCharBtnClick(int code, QWidget* parent)
+{
+    if (!FontStore::hasEntry(code))
+        return false;
+    if (context_.ask().question(parent, QString(), MainMessage(context_.texts, 10),
+                                QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    store_.buchstaben(code).clear();
+    emit fontChanged();
+    return true;
+}
+
+QString SingleLineFonts::widthFontLabel() const { return singleline::widthFontLabel(context_.texts, store_); }
