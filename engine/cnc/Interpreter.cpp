@@ -74,6 +74,8 @@ void GcodeInterpreter::resetRunState()
     essiPos_[0] = essiPos_[1] = 0;
     labels_.clear();
     loopStarts_.clear();
+    prepared_.clear();
+    looping_ = false;
     files_.clear();
     filesListed_ = false;
 }

@@ -201,6 +201,8 @@ private:
     LineSource* src_ = nullptr;
     std::unordered_map<LineSource*, LabelIndex> labels_;
     std::unordered_map<LineSource*, std::unordered_map<qint64, qint64>> loopStarts_; // END line → DO line
+    std::unordered_map<LineSource*, std::unordered_map<qint64, std::string>> prepared_; // line → stripped block
+    bool looping_ = false; // the run has jumped back: lines come again
     std::vector<QFileInfo> files_;
     bool filesListed_ = false;
     CommentStyle comments_;

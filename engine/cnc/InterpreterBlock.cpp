@@ -62,11 +62,29 @@ void GcodeInterpreter::clearWords()
 void GcodeInterpreter::executeBlock()
 {
     blockLine_ = src_->line();
-    std::string block = stripLine(std::string_view(blockLine_.constData(), std::size_t(blockLine_.size())), comments_);
-    if (opt_.skipDeletedBlocks && !block.empty() && block.front() == '/')
-        block.clear();
     clearWords();
-    removeBlockNumbers(block);
+    std::string block;
+    // Lines of a loop come again and again; their text does not change
+    // during a run, so what steps 3 to 6 make of them is kept once the
+    // program has jumped back.
+    std::unordered_map<qint64, std::string>* cache = looping_ ? &prepared_[src_] : nullptr;
+    const qint64 lineNumber = src_->alinenr();
+    bool known = false;
+    if (cache) {
+        const auto it = cache->find(lineNumber);
+        if (it != cache->end()) {
+            block = it->second;
+            known = true;
+        }
+    }
+    if (!known) {
+        block = stripLine(std::string_view(blockLine_.constData(), std::size_t(blockLine_.size())), comments_);
+        if (opt_.skipDeletedBlocks && !block.empty() && block.front() == '/')
+            block.clear();
+        removeBlockNumbers(block);
+        if (cache)
+            cache->emplace(lineNumber, block);
+    }
     if (!controlStatements(block)) {
         vars_.commitBlock();
         return;
@@ -133,6 +151,7 @@ bool GcodeInterpreter::controlStatements(std::string& block)
         if (!digits.empty()) {
             const qint64 line = labels_[src_].find(*src_, comments_, 'N', digits);
             if (line >= 0) {
+                looping_ = looping_ || line < src_->alinenr();
                 seekLine(*src_, line);
                 return false;
             }
@@ -161,6 +180,7 @@ bool GcodeInterpreter::controlStatements(std::string& block)
                 known.emplace(here, doLine);
             }
             if (doLine >= 0) {
+                looping_ = true;
                 seekLine(*src_, doLine - 1);
                 return false;
             }

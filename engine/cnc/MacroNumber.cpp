@@ -156,23 +156,31 @@ void appendMacroNumber(std::string& out, double value)
         stripTrailingZeros(out, start);
         return;
     }
+    // At most 22 characters here: built on the stack, appended at once.
+    char text[32];
+    int length = 0;
     if (negative)
-        out += '-';
+        text[length++] = '-';
     if (exponent < 0) {
-        out += "0.";
-        out.append(std::size_t(-exponent - 1), '0');
-        out.append(digits, nd);
+        text[length++] = '0';
+        text[length++] = '.';
+        for (int k = 0; k < -exponent - 1; ++k)
+            text[length++] = '0';
+        for (int k = 0; k < nd; ++k)
+            text[length++] = digits[k];
     } else {
         const int intDigits = exponent + 1;
-        if (nd <= intDigits) {
-            out.append(digits, nd);
-            out.append(std::size_t(intDigits - nd), '0');
-        } else {
-            out.append(digits, intDigits);
-            out += '.';
-            out.append(digits + intDigits, nd - intDigits);
+        for (int k = 0; k < nd && k < intDigits; ++k)
+            text[length++] = digits[k];
+        for (int k = nd; k < intDigits; ++k)
+            text[length++] = '0';
+        if (nd > intDigits) {
+            text[length++] = '.';
+            for (int k = intDigits; k < nd; ++k)
+                text[length++] = digits[k];
         }
     }
+    out.append(text, std::size_t(length));
     // What the text reads back as: at most 15 digits times a small power of
     // ten, both exact, so one operation rounds as a parser would.
     long long mantissa = 0;
@@ -181,7 +189,7 @@ void appendMacroNumber(std::string& out, double value)
     const int power = exponent - (nd - 1);
     if (power >= -22 && power <= 22) {
         const double v = power >= 0 ? double(mantissa) * kPow10[power] : double(mantissa) / kPow10[-power];
-        remember(out.data() + start, out.size() - start, negative ? -v : v);
+        remember(text, std::size_t(length), negative ? -v : v);
     }
 }
 
