@@ -57,8 +57,10 @@ TEST_F(TextCoverage, EveryTextOfEveryWindowHasEnglish)
 
 TEST_F(TextCoverage, EveryLiteralPassedToTranslateHasEnglish)
 {
+    // The literal may be split into adjacent pieces over several lines.
     static const QRegularExpression call(
-        R"(Translate\(\s*(?:u|QStringLiteral\(\s*)?"((?:[^"\\]|\\.)*)\")");
+        R"re(Translate\(\s*(?:QStringLiteral\(\s*)?((?:u?"(?:[^"\\]|\\.)*"\s*)+))re");
+    static const QRegularExpression piece(R"re(u?"((?:[^"\\]|\\.)*)")re");
     std::set<QString> literals;
     for (const char* folder : {"engine", "ui", "app", "platform"}) {
         QDirIterator it(testsupport::sourceDir() + "/" + folder, {"*.cpp", "*.h"}, QDir::Files,
@@ -66,7 +68,9 @@ TEST_F(TextCoverage, EveryLiteralPassedToTranslateHasEnglish)
         while (it.hasNext()) {
             const QString source = QString::fromUtf8(testsupport::readFile(it.next()));
             for (const auto& match : call.globalMatch(source)) {
-                QString text = match.captured(1);
+                QString text;
+                for (const auto& part : piece.globalMatch(match.captured(1)))
+                    text += part.captured(1);
                 text.replace("\\\"", "\"").replace("\\n", "\n").replace("\\\\", "\\");
                 literals.insert(text.trimmed());
             }

@@ -11,6 +11,9 @@
 #include "ui/frame/ProgramInfo.h"
 #include "ui/frame/TranslateAll.h"
 #include "ui/frame/WindowSet.h"
+#include "ui/truetype/KreisForm.h"
+#include "ui/truetype/TrueTypePage.h"
+#include "ui/writers/TrueTypeWriters.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,6 +80,24 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::replacePage(int index, QWidget* page)
+{
+    QWidget* old = pages_->widget(index);
+    const QString caption = pages_->tabText(index);
+    const bool visible = pages_->isTabVisible(index);
+    pages_->removeTab(index);
+    delete old;
+    pages_->insertTab(index, page, caption);
+    pages_->setTabVisible(index, visible);
+}
+
+void MainWindow::setWindowSet(WindowSet* windows)
+{
+    windows_ = windows;
+    trueTypePage_->setCircleDialog(windows->get<KreisForm>(QStringLiteral("TKreisForm")));
+    new TrueTypeWriters(context_, *trueTypePage_, *windows);
+}
+
 void MainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Datei"));
@@ -104,9 +125,16 @@ void MainWindow::buildPages()
         pages_->addTab(page, QString::fromUtf16(kPages[i].caption));
         pages_->setTabVisible(i, kPages[i].visible);
     }
+    trueTypePage_ = new ::TrueTypePage(context_, pages_);
+    replacePage(TrueTypePage, trueTypePage_);
+    subdivision_[0] = trueTypePage_->subdivisionCombo();
+    trueTypePage_->addStoredControls(*stored_);
+
+    // Pages still to come keep their subdivision choice in a hidden box, so
+    // options.dat keeps what the user chose.
     const std::array<const char*, 3> names{"Anzlinien", "Anzlinien2", "Anzlinien3"};
     const std::array<int, 3> pageOf{TrueTypePage, SingleLinePage, StencilPage};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 1; i < 3; ++i) {
         subdivision_[i] = makeSubdivisionCombo(QString::fromLatin1(names[i]), pages_->widget(pageOf[i]));
         subdivision_[i]->hide();
     }

@@ -12,6 +12,7 @@ class QAction;
 class QComboBox;
 class QPushButton;
 class QTabWidget;
+class TrueTypePage;
 class WindowSet;
 struct AppContext;
 
@@ -27,9 +28,12 @@ public:
     explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    void setWindowSet(WindowSet* windows) { windows_ = windows; }
+    // Connects the pages to the windows they use (circle dialog, G-code and
+    // ESSI dialogs, CNC editor); called once all windows exist.
+    void setWindowSet(WindowSet* windows);
 
     QTabWidget* pages() const { return pages_; }
+    ::TrueTypePage* trueTypePage() const { return trueTypePage_; }
     // The subdivision choice of the TrueType (0), single-line (1) and stencil
     // (2) pages, kept in options.dat.
     QComboBox* subdivisionCombo(int which) const { return subdivision_[which]; }
@@ -56,6 +60,7 @@ protected:
 
 private:
     void buildMenus();
+    void replacePage(int index, QWidget* page);
     void buildPages();
     QWidget* buildBottomBar();
     void chooseLanguage(int language);
@@ -66,6 +71,7 @@ private:
     AppContext& context_;
     WindowSet* windows_ = nullptr;
     QTabWidget* pages_ = nullptr;
+    ::TrueTypePage* trueTypePage_ = nullptr;
     std::array<QComboBox*, 3> subdivision_{};
     LanguageMenu* languageMenu_ = nullptr;
     QPushButton* languageButton_ = nullptr;

@@ -6,6 +6,7 @@
 #include "ui/frame/MainWindow.h"
 #include "ui/frame/PlaceholderWindow.h"
 #include "ui/texttable/TranslateForm.h"
+#include "ui/truetype/KreisForm.h"
 #include "ui/writers/EssiForm.h"
 #include "ui/writers/GCodeForm.h"
 
@@ -39,7 +40,7 @@ const std::array<WindowRow, 35> kWindows{{
     {"TGravur2Form", u"Gravur 3D", nullptr},
     {"TGCodeForm", u"Als G-Code ausgeben", [](AppContext& c) -> QWidget* { return new GCodeForm(c); }},
     {"TGravur3DForm", u"3D Gravur", nullptr},
-    {"TKreisForm", u"Kreisförmig anordnern", nullptr},
+    {"TKreisForm", u"Kreisförmig anordnern", [](AppContext& c) -> QWidget* { return new KreisForm(c); }},
     {"TLayerForm", u"Ebenen", nullptr},
     {"TLinienstilForm", u"Linienstil hinzufügen", nullptr},
     {"TNummerBlocksForm", u"Blöcke neu nummerieren", nullptr},
