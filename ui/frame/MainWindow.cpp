@@ -85,10 +85,12 @@ void MainWindow::replacePage(int index, QWidget* page)
     QWidget* old = pages_->widget(index);
     const QString caption = pages_->tabText(index);
     const bool visible = pages_->isTabVisible(index);
+    const int current = pages_->currentIndex();
     pages_->removeTab(index);
     delete old;
     pages_->insertTab(index, page, caption);
     pages_->setTabVisible(index, visible);
+    pages_->setCurrentIndex(current);
 }
 
 void MainWindow::setWindowSet(WindowSet* windows)
