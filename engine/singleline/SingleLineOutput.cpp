@@ -35,10 +35,11 @@ public:
     {
     }
 
-    void beginLine() {}
+    void beginLine() { output_.sink().beginLine(); }
 
     void character(const PlacedCharacter& placed)
     {
+        output_.sink().beginCharacter();
         const FontStore::Glyph& glyph = font_.buchstaben(placed.code);
         bool open = false;
         const double penX = s_ * placed.pen;
