@@ -211,6 +211,7 @@ private:
 
     BackplotPath lines_;
     MacroVariables vars_;
+    NumberTextCache numbers_;
 
     // modal state
     double cur_[9] = {};
@@ -245,7 +246,6 @@ private:
     BlockFlags flags_;
     qint64 textStart_ = -1;
     qint64 textEnd_ = -1;
-    QByteArray blockLine_;
 
     quint32 penColor_ = 0;
     PenStyle penStyle_ = PenStyle::Solid;

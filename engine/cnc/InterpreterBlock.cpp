@@ -36,6 +36,7 @@ ExpressionContext GcodeInterpreter::expressionContext()
     ExpressionContext ctx(vars_, clock_ ? clock_ : &systemClock_);
     ctx.open = exprOpen_;
     ctx.close = exprClose_;
+    ctx.numbers = &numbers_;
     return ctx;
 }
 
@@ -61,7 +62,8 @@ void GcodeInterpreter::clearWords()
 
 void GcodeInterpreter::executeBlock()
 {
-    blockLine_ = src_->line();
+    // The source stays on this line until a jump, which ends the block.
+    const QByteArray& raw = src_->line();
     clearWords();
     std::string block;
     // Lines of a loop come again and again; their text does not change
@@ -78,7 +80,7 @@ void GcodeInterpreter::executeBlock()
         }
     }
     if (!known) {
-        block = stripLine(std::string_view(blockLine_.constData(), std::size_t(blockLine_.size())), comments_);
+        block = stripLine(std::string_view(raw.constData(), std::size_t(raw.size())), comments_);
         if (opt_.skipDeletedBlocks && !block.empty() && block.front() == '/')
             block.clear();
         removeBlockNumbers(block);
@@ -96,7 +98,7 @@ void GcodeInterpreter::executeBlock()
         executeAssignments(block, ctx, comments_.open, [this](const MacroAssignment& a) {
             if (a.number == 3000 || a.number == 3006) {
                 messages_.push_back({QStringLiteral("Makro Ausgabe ") + QString::fromStdString(formatMacroNumber(a.value)),
-                                     fromCp1252(blockLine_), a.value});
+                                     fromCp1252(src_->line()), a.value});
             }
             host_->variableAssigned(a.number, a.value);
         });
@@ -289,12 +291,12 @@ void GcodeInterpreter::handleWord(char letter, const std::string& text)
     if (text.find(kMacroErrorMark) != std::string::npos)
         return;
     double v = 0;
-    if (!parseMacroNumber(text, v)) {
+    if (!parseMacroNumber(text, v, &numbers_)) {
         if (text.empty())
             return;
         ExpressionContext ctx = expressionContext();
         const std::string result = HandleExpression(text, ctx);
-        if (ctx.mathError || !parseMacroNumber(result, v))
+        if (ctx.mathError || !parseMacroNumber(result, v, &numbers_))
             return;
     }
     const int i = letter - 'A';

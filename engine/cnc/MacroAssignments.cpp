@@ -112,7 +112,7 @@ void executeAssignments(std::string& block, ExpressionContext& ctx, char comment
             continue;
         }
         double value = 0;
-        if (!parseMacroNumber(result, value))
+        if (!parseMacroNumber(result, value, ctx.numbers))
             value = 0;
 
         if (tooLarge || number >= MacroVariables::kCount)

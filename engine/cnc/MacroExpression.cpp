@@ -40,10 +40,10 @@ std::size_t findNoCase(std::string_view text, std::string_view key, std::size_t 
     return std::string_view::npos;
 }
 
-double toNumberOrZero(std::string_view text)
+double toNumberOrZero(std::string_view text, const NumberTextCache* cache)
 {
     double v = 0;
-    return parseMacroNumber(text, v) ? v : 0.0;
+    return parseMacroNumber(text, v, cache) ? v : 0.0;
 }
 
 // round() to a 64-bit integer without overflow.
@@ -116,7 +116,7 @@ bool takeBracket(std::string& text, std::size_t from, ExpressionContext& ctx, st
 double evaluateArgument(const std::string& argument, ExpressionContext& ctx)
 {
     const std::string result = HandleExpression(argument, ctx);
-    return toNumberOrZero(result);
+    return toNumberOrZero(result, ctx.numbers);
 }
 
 // Bit n set: the letter 'A' + n occurs in text (either case).
@@ -188,7 +188,7 @@ bool functionsPass(std::string& text, ExpressionContext& ctx)
                 ctx.mathError = true;
                 return true;
             }
-            text.insert(pos, formatMacroNumber(value));
+            text.insert(pos, formatMacroNumber(value, ctx.numbers));
         }
     }
     return changed;
@@ -302,10 +302,10 @@ std::size_t rightOperand(const std::string& text, std::size_t from, std::string&
     return k;
 }
 
-bool hasNumber(const std::string& operand)
+bool hasNumber(const std::string& operand, const NumberTextCache* cache)
 {
     double v = 0;
-    return parseMacroNumber(operand, v);
+    return parseMacroNumber(operand, v, cache);
 }
 
 // Finds the operator from position from; "OR" inside "XOR" is the other
@@ -325,19 +325,19 @@ std::size_t findOperator(const std::string& text, const OpInfo& info, std::size_
     }
 }
 
-void reduceAt(std::string& text, std::size_t pos, const OpInfo& info, const Operand& left)
+void reduceAt(std::string& text, std::size_t pos, const OpInfo& info, const Operand& left, NumberTextCache* cache)
 {
     std::string right;
     const std::size_t end = rightOperand(text, pos + info.symbol.size(), right);
-    const double result = compute(info.op, toNumberOrZero(left.text), toNumberOrZero(right));
+    const double result = compute(info.op, toNumberOrZero(left.text, cache), toNumberOrZero(right, cache));
     std::string written;
     if (left.sign && result >= 0)
         written += '+';
-    appendMacroNumber(written, result);
+    appendMacroNumber(written, result, cache);
     text.replace(left.begin, end - left.begin, written);
 }
 
-bool operatorsPass(std::string& text, std::size_t& budget)
+bool operatorsPass(std::string& text, std::size_t& budget, NumberTextCache* cache)
 {
     const std::size_t before = budget;
     // Reductions take letters away; only "INF" or "NAN" in a result bring
@@ -361,9 +361,9 @@ bool operatorsPass(std::string& text, std::size_t& budget)
                     if (text[i] != '-')
                         continue;
                     const Operand left = leftOperand(text, i);
-                    if (!hasNumber(left.text))
+                    if (!hasNumber(left.text, cache))
                         continue;
-                    reduceAt(text, i, info, left);
+                    reduceAt(text, i, info, left, cache);
                     mask = letterMask(text);
                     changed = true;
                     --budget;
@@ -380,7 +380,7 @@ bool operatorsPass(std::string& text, std::size_t& budget)
             const std::size_t pos = findOperator(text, info, 0);
             if (pos == std::string::npos)
                 break;
-            reduceAt(text, pos, info, leftOperand(text, pos));
+            reduceAt(text, pos, info, leftOperand(text, pos), cache);
             mask = letterMask(text);
             --budget;
         }
@@ -411,7 +411,7 @@ void insertVariable(std::string& out, int n, int levels, ExpressionContext& ctx)
             value = double(clock.time());
         ctx.vars.storeSpecial(n, value);
     }
-    appendMacroNumber(out, ctx.vars.va(n));
+    appendMacroNumber(out, ctx.vars.va(n), ctx.numbers);
 }
 
 // Digits and points with at most a leading "-": another round of the passes
@@ -534,7 +534,9 @@ std::string HandleExpression(std::string_view input, ExpressionContext& ctx)
             break;
         const bool references = text.find('#') != std::string::npos;
         VariablenEinsetzen(text, ctx);
-        changed = operatorsPass(text, budget) || references || changed;
+        if (settled(text))
+            break; // a plain number: the operators and another round leave it
+        changed = operatorsPass(text, budget, ctx.numbers) || references || changed;
         if (!changed || budget == 0)
             break;
         if (settled(text))
@@ -548,10 +550,10 @@ std::string HandleExpression(std::string_view input, ExpressionContext& ctx)
 
 bool evaluateToNumber(std::string_view text, ExpressionContext& context, double& value)
 {
-    if (parseMacroNumber(text, value))
+    if (parseMacroNumber(text, value, context.numbers))
         return true;
     const std::string result = HandleExpression(text, context);
     if (context.mathError)
         return false;
-    return parseMacroNumber(result, value);
+    return parseMacroNumber(result, value, context.numbers);
 }

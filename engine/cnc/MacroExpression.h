@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cnc/MacroNumber.h"
 #include "cnc/MacroVariables.h"
 
 #include <functional>
@@ -36,6 +37,8 @@ struct ExpressionContext {
     // its result must not be used.
     bool mathError = false;
     int depth = 0;
+    // Speeds up reading back numbers just written; may stay null.
+    NumberTextCache* numbers = nullptr;
 };
 
 // Function names in the order the evaluator looks for them.

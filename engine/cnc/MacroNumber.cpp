@@ -14,41 +14,31 @@ void stripTrailingZeros(std::string& text, std::size_t from)
         text.pop_back();
 }
 
-// Texts the evaluator wrote lately and the values they read back as: most
-// numbers it parses are ones it has just written.
-struct Recent {
-    char text[32];
-    std::size_t length = 0;
-    double value = 0;
-};
-thread_local Recent recent[8];
-thread_local unsigned recentNext = 0;
-
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-void remember(const char* text, std::size_t length, double value)
+} // namespace
+
+void NumberTextCache::remember(const char* text, std::size_t length, double value)
 {
-    if (length >= sizeof(Recent::text))
+    if (length >= sizeof(Entry::text))
         return;
-    Recent& r = recent[recentNext++ % 8];
-    std::memcpy(r.text, text, length);
-    r.length = length;
-    r.value = value;
+    Entry& e = entries_[next_++ % 8];
+    std::memcpy(e.text, text, length);
+    e.length = length;
+    e.value = value;
 }
 
-bool recall(std::string_view text, double& value)
+bool NumberTextCache::recall(std::string_view text, double& value) const
 {
-    for (const Recent& r : recent) {
-        if (r.length == text.size() && r.length > 0 && std::memcmp(r.text, text.data(), r.length) == 0) {
-            value = r.value;
+    for (const Entry& e : entries_) {
+        if (e.length == text.size() && e.length > 0 && std::memcmp(e.text, text.data(), e.length) == 0) {
+            value = e.value;
             return true;
         }
     }
     return false;
 }
-
-} // namespace
 
 double roundHalfEven(double value)
 {
@@ -57,7 +47,7 @@ double roundHalfEven(double value)
     return std::nearbyint(value);
 }
 
-void appendMacroNumber(std::string& out, double value)
+void appendMacroNumber(std::string& out, double value, NumberTextCache* cache)
 {
     if (std::isnan(value)) {
         out += "NAN";
@@ -181,28 +171,30 @@ void appendMacroNumber(std::string& out, double value)
         }
     }
     out.append(text, std::size_t(length));
+    if (!cache)
+        return;
     // What the text reads back as: at most 15 digits times a small power of
     // ten, both exact, so one operation rounds as a parser would.
     long long mantissa = 0;
     for (int k = 0; k < nd; ++k)
         mantissa = mantissa * 10 + (digits[k] - '0');
     const int power = exponent - (nd - 1);
-    if (power >= -22 && power <= 22) {
+    if (cache && power >= -22 && power <= 22) {
         const double v = power >= 0 ? double(mantissa) * kPow10[power] : double(mantissa) / kPow10[-power];
-        remember(text, std::size_t(length), negative ? -v : v);
+        cache->remember(text, std::size_t(length), negative ? -v : v);
     }
 }
 
-std::string formatMacroNumber(double value)
+std::string formatMacroNumber(double value, NumberTextCache* cache)
 {
     std::string out;
-    appendMacroNumber(out, value);
+    appendMacroNumber(out, value, cache);
     return out;
 }
 
-bool parseMacroNumber(std::string_view text, double& value)
+bool parseMacroNumber(std::string_view text, double& value, const NumberTextCache* cache)
 {
-    if (recall(text, value))
+    if (cache && cache->recall(text, value))
         return true;
     std::size_t i = 0;
     const std::size_t n = text.size();
