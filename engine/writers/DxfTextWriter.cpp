@@ -1,11 +1,11 @@
 #include "writers/DxfTextWriter.h"
 
+#include "writers/ArcDirection.h"
 #include "writers/NumberFormat.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace writers {
 
@@ -28,12 +28,31 @@ double dxfOutdivisor(int outputResolution, double fontHeight)
     return fontHeight != 0 ? outputResolution / fontHeight : outputResolution / 2.0;
 }
 
-DxfTextWriter::DxfTextWriter(const DxfTextOptions& options) : options_(options) {}
+DxfTextWriter::DxfTextWriter(const DxfTextOptions& options) : options_(options) { out_.reserve(1 << 16); }
+
+QByteArray DxfTextWriter::takeData()
+{
+    QByteArray data(out_.data(), qsizetype(out_.size()));
+    out_.clear();
+    return data;
+}
+
+void DxfTextWriter::append(const char* text, std::size_t length) { out_.append(text, length); }
 
 void DxfTextWriter::line(const char* text)
 {
     out_.append(text);
     out_.append("\r\n", 2);
+}
+
+// A number line.
+void DxfTextWriter::number(double value)
+{
+    char buf[kNumberBufferSize + 2];
+    std::size_t length = std::size_t(formatDxfNumber(value, buf));
+    buf[length++] = '\r';
+    buf[length++] = '\n';
+    out_.append(buf, length);
 }
 
 void DxfTextWriter::WriteDxfHeader()
@@ -95,15 +114,11 @@ void DxfTextWriter::endOpenPolyline()
 
 void DxfTextWriter::vertex(double x, double y)
 {
-    line("0");
-    line("VERTEX");
-    line("8");
-    line("0");
-    line("10");
-    appendDxfNumber(out_, x / options_.outdivisor);
-    out_.append("\r\n20\r\n", 6);
-    appendDxfNumber(out_, y / options_.outdivisor);
-    out_.append("\r\n", 2);
+    static constexpr char kVertex[] = "0\r\nVERTEX\r\n8\r\n0\r\n10\r\n";
+    append(kVertex, sizeof kVertex - 1);
+    number(x / options_.outdivisor);
+    append("20\r\n", 4);
+    number(y / options_.outdivisor);
 }
 
 // Without an open polyline the start vertex is written as well, so a piece
@@ -146,20 +161,21 @@ void DxfTextWriter::WriteVertexPair(double x1, double y1, double x2, double y2)
 
 void DxfTextWriter::WriteArcVertices(const outline::ArcGeometry& arc)
 {
-    const double chord = std::hypot(arc.e.x - arc.s.x, arc.e.y - arc.s.y);
+    const double dx = arc.e.x - arc.s.x;
+    const double dy = arc.e.y - arc.s.y;
+    const double chord = std::sqrt(dx * dx + dy * dy);
     // Rounding may put the half chord a hair beyond the radius.
     const double half = arc.r > 0 ? std::min(chord / (2 * arc.r), 1.0) : 0.0;
     double bulge = std::tan(std::asin(half) / 2);
-    if (!(arc.sweep() < std::numbers::pi))
+    if (!shortArcCounterClockwise(arc))
         bulge = -bulge;
 
     if (startsNewPolyline(arc.s.x, arc.s.y)) {
         BeginPolyline();
         vertex(arc.s.x, arc.s.y);
     }
-    out_.append("42\r\n", 4);
-    appendDxfNumber(out_, bulge);
-    out_.append("\r\n", 2);
+    append("42\r\n", 4);
+    number(bulge);
     if (!iaminpolyline_)
         BeginPolyline();
     vertex(arc.e.x, arc.e.y);

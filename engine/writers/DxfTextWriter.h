@@ -3,6 +3,7 @@
 #include "outline/OutlineSink.h"
 
 #include <QByteArray>
+#include <string>
 
 namespace writers {
 
@@ -41,8 +42,8 @@ public:
     // An arc as a bulge on its start vertex and its end vertex.
     void WriteArcVertices(const outline::ArcGeometry& arc);
 
-    const QByteArray& data() const { return out_; }
-    QByteArray takeData() { return std::move(out_); }
+    QByteArray data() const { return QByteArray(out_.data(), qsizetype(out_.size())); }
+    QByteArray takeData();
 
     // The box of all vertices written by WriteVertexPair, in output pixels.
     bool hasBounds() const { return !firstseekminmax_; }
@@ -65,13 +66,15 @@ public:
 
 private:
     void line(const char* text);
+    void append(const char* text, std::size_t length);
+    void number(double value);
     void vertex(double x, double y);
     void endOpenPolyline();
     bool startsNewPolyline(double x, double y) const;
     void extendBounds(double x, double y);
 
     DxfTextOptions options_;
-    QByteArray out_;
+    std::string out_;
     bool iaminpolyline_ = false;
     bool newpolyline_ = false;
     bool polylinejustbegun_ = false;

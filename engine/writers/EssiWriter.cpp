@@ -1,10 +1,32 @@
 #include "writers/EssiWriter.h"
 
+#include "writers/ArcDirection.h"
 #include "writers/NumberFormat.h"
 
-#include <numbers>
+#include <charconv>
+
 
 namespace writers {
+
+namespace {
+
+// One move line: the numbers side by side, then the direction of an arc.
+QString moveLine(std::initializer_list<double> values, char direction = 0)
+{
+    char buf[120];
+    char* out = buf;
+    for (double v : values) {
+        const std::int64_t t = essiInteger(v);
+        if (t >= 0)
+            *out++ = '+';
+        out = std::to_chars(out, buf + sizeof buf, t).ptr;
+    }
+    if (direction)
+        *out++ = direction;
+    return QString::fromLatin1(buf, out - buf);
+}
+
+} // namespace
 
 EssiWriter::EssiWriter(const EssiSettings& settings) : settings_(settings) {}
 
@@ -34,7 +56,7 @@ void EssiWriter::approach(double x, double y)
         cutting_ = false;
     }
     lines_.append(QStringLiteral("5"));
-    lines_.append(EssiNumber(x - essix_) + EssiNumber(y - essiy_));
+    lines_.append(moveLine({x - essix_, y - essiy_}));
     essix_ = x;
     essiy_ = y;
     lines_.append(QStringLiteral("6"));
@@ -55,7 +77,7 @@ void EssiWriter::segment(const outline::PointD& from, const outline::PointD& to)
     cuttingOn();
     const double x2 = toX(to.x);
     const double y2 = toY(to.y);
-    lines_.append(EssiNumber(x2 - essix_) + EssiNumber(y2 - essiy_));
+    lines_.append(moveLine({x2 - essix_, y2 - essiy_}));
     essix_ = lastoutx_ = x2;
     essiy_ = lastouty_ = y2;
 }
@@ -66,9 +88,9 @@ void EssiWriter::arc(const outline::ArcGeometry& arc)
     cuttingOn();
     const double ex = toX(arc.e.x);
     const double ey = toY(arc.e.y);
-    lines_.append(EssiNumber(ex - essix_) + EssiNumber(ey - essiy_) + EssiNumber((arc.c.x - arc.s.x) * scale_.scalex)
-                  + EssiNumber((arc.c.y - arc.s.y) * scale_.scaley)
-                  + (arc.sweep() < std::numbers::pi ? QLatin1Char('+') : QLatin1Char('-')));
+    lines_.append(moveLine({ex - essix_, ey - essiy_, (arc.c.x - arc.s.x) * scale_.scalex,
+                            (arc.c.y - arc.s.y) * scale_.scaley},
+                           shortArcCounterClockwise(arc) ? '+' : '-'));
     essix_ = lastoutx_ = ex;
     essiy_ = lastouty_ = ey;
 }

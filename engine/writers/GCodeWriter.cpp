@@ -1,10 +1,11 @@
 #include "writers/GCodeWriter.h"
 
 #include "outline/TrueTypeText.h"
+#include "writers/ArcDirection.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <numbers>
 
 namespace writers {
 
@@ -34,9 +35,32 @@ GCodeWriter::GCodeWriter(const GCodeSettings& settings) : settings_(settings)
     }
 }
 
-void GCodeWriter::add(const QString& text)
+QString GCodeWriter::begin()
 {
-    lines_.append(lineNumberPrefix(counter_++) + text);
+    QString line;
+    line.reserve(64);
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, counter_++);
+    line += QLatin1Char('N');
+    if (result.ptr - digits < 2)
+        line += QLatin1Char('0');
+    line += QLatin1StringView(digits, result.ptr - digits);
+    line += QLatin1Char(' ');
+    return line;
+}
+
+void GCodeWriter::add(QLatin1StringView text)
+{
+    QString line = begin();
+    line += text;
+    add(line);
+}
+
+void GCodeWriter::number(QString& line, double value) const
+{
+    char buf[kNumberBufferSize];
+    const int length = number_.decimals ? formatFixed(value, *number_.decimals, buf) : formatDxfNumber(value, buf);
+    line += QLatin1StringView(buf, length);
 }
 
 void GCodeWriter::writeStart()
@@ -45,9 +69,9 @@ void GCodeWriter::writeStart()
     counter_ = 0;
     mustWriteFeed_ = true;
     if (settings_.unitLine)
-        add(settings_.inch ? QStringLiteral("G20") : QStringLiteral("G21"));
+        add(settings_.inch ? QLatin1StringView("G20") : QLatin1StringView("G21"));
     if (settings_.coolant)
-        add(QStringLiteral("M08"));
+        add(QLatin1StringView("M08"));
 }
 
 ScaleProblem GCodeWriter::setScale(const TextBounds& bounds)
@@ -60,50 +84,80 @@ ScaleProblem GCodeWriter::setScale(const TextBounds& bounds)
 void GCodeWriter::writeEnd()
 {
     if (settings_.zMoves) {
-        add(QStringLiteral("G00 ") + z_ + num(settings_.safeZ));
+        QString retract = begin();
+        retract += QLatin1StringView("G00 ");
+        retract += z_;
+        number(retract, settings_.safeZ);
+        add(retract);
         speedLines();
     }
-    add(QStringLiteral("M05"));
+    add(QLatin1StringView("M05"));
     if (settings_.coolant)
-        add(QStringLiteral("M09"));
-    add(QStringLiteral("M00"));
+        add(QLatin1StringView("M09"));
+    add(QLatin1StringView("M00"));
     lines_.append(insertedTextLines(settings_.endText));
 }
 
-QString GCodeWriter::feedSuffix(bool plunge)
+void GCodeWriter::feedSuffix(QString& line, bool plunge)
 {
     if (settings_.feed != FeedStyle::PerMinute)
-        return {};
+        return;
     const int feed = plunge ? settings_.plungeFeed : settings_.feedPerMinute;
     if (!mustWriteFeed_ && feed == lastFeed_)
-        return {};
+        return;
     mustWriteFeed_ = false;
     lastFeed_ = feed;
-    return QStringLiteral(" F") + QString::number(feed);
+    line += QLatin1StringView(" F");
+    line += QString::number(feed);
 }
 
 void GCodeWriter::speedLines()
 {
     if (settings_.feed != FeedStyle::LatheSpeeds)
         return;
-    add(QStringLiteral("G50 S") + num(settings_.maxSpindle));
-    add(QStringLiteral("G96 S") + num(settings_.cuttingSpeed) + QStringLiteral(" F") + num(settings_.feedPerRev));
+    QString spindle = begin();
+    spindle += QLatin1StringView("G50 S");
+    number(spindle, settings_.maxSpindle);
+    add(spindle);
+    QString speed = begin();
+    speed += QLatin1StringView("G96 S");
+    number(speed, settings_.cuttingSpeed);
+    speed += QLatin1StringView(" F");
+    number(speed, settings_.feedPerRev);
+    add(speed);
 }
 
 void GCodeWriter::approach(double x, double y)
 {
     if (settings_.zMoves) {
-        add(QStringLiteral("G00 ") + z_ + num(settings_.safeZ));
+        QString retract = begin();
+        retract += QLatin1StringView("G00 ");
+        retract += z_;
+        number(retract, settings_.safeZ);
+        add(retract);
         speedLines();
     } else if (!newmove_) {
-        add(QStringLiteral("M05"));
+        add(QLatin1StringView("M05"));
     }
-    add(QStringLiteral("G00 ") + x_ + num(x) + QLatin1Char(' ') + y_ + num(y));
+    QString rapid = begin();
+    rapid += QLatin1StringView("G00 ");
+    rapid += x_;
+    number(rapid, x);
+    rapid += QLatin1Char(' ');
+    rapid += y_;
+    number(rapid, y);
+    add(rapid);
     speedLines();
-    if (settings_.zMoves)
-        add(QStringLiteral("G01 ") + z_ + num(settings_.depthZ) + feedSuffix(settings_.depthZ < 0));
-    else
-        add(settings_.spindleM04 ? QStringLiteral("M04") : QStringLiteral("M03"));
+    if (settings_.zMoves) {
+        QString plunge = begin();
+        plunge += QLatin1StringView("G01 ");
+        plunge += z_;
+        number(plunge, settings_.depthZ);
+        feedSuffix(plunge, settings_.depthZ < 0);
+        add(plunge);
+    } else {
+        add(settings_.spindleM04 ? QLatin1StringView("M04") : QLatin1StringView("M03"));
+    }
     newmove_ = false;
 }
 
@@ -126,7 +180,15 @@ void GCodeWriter::segment(const outline::PointD& from, const outline::PointD& to
     const double y2 = toY(to.y);
     if (startsElsewhere(x1, y1))
         approach(x1, y1);
-    add(QStringLiteral("G01 ") + x_ + num(x2) + QLatin1Char(' ') + y_ + num(y2) + feedSuffix(false));
+    QString cut = begin();
+    cut += QLatin1StringView("G01 ");
+    cut += x_;
+    number(cut, x2);
+    cut += QLatin1Char(' ');
+    cut += y_;
+    number(cut, y2);
+    feedSuffix(cut, false);
+    add(cut);
     lastoutx_ = x2;
     lastouty_ = y2;
 }
@@ -150,8 +212,8 @@ void GCodeWriter::arc(const outline::ArcGeometry& arc)
     const double ey = toY(arc.e.y);
     if (startsElsewhere(sx, sy))
         approach(sx, sy);
-    const double sweep = arc.sweep();
-    const bool counterClockwise = settings_.mirror ? sweep > std::numbers::pi : sweep < std::numbers::pi;
+    const bool counterClockwise =
+        settings_.mirror ? longArcCounterClockwise(arc) : shortArcCounterClockwise(arc);
     double i = 0;
     double j = 0;
     if (settings_.absoluteArcCentres) {
@@ -161,8 +223,19 @@ void GCodeWriter::arc(const outline::ArcGeometry& arc)
         i = (arc.c.x - arc.s.x) * scale_.scalex;
         j = (arc.c.y - arc.s.y) * scale_.scaley;
     }
-    add((counterClockwise ? QStringLiteral("G03 ") : QStringLiteral("G02 ")) + x_ + num(ex) + QLatin1Char(' ') + y_
-        + num(ey) + QStringLiteral(" I") + num(i) + QStringLiteral(" J") + num(j) + feedSuffix(false));
+    QString cut = begin();
+    cut += counterClockwise ? QLatin1StringView("G03 ") : QLatin1StringView("G02 ");
+    cut += x_;
+    number(cut, ex);
+    cut += QLatin1Char(' ');
+    cut += y_;
+    number(cut, ey);
+    cut += QLatin1StringView(" I");
+    number(cut, i);
+    cut += QLatin1StringView(" J");
+    number(cut, j);
+    feedSuffix(cut, false);
+    add(cut);
     lastoutx_ = ex;
     lastouty_ = ey;
 }

@@ -49,9 +49,12 @@ public:
     const QString& zLetter() const { return z_; }
 
 private:
-    void add(const QString& text);
-    QString num(double value) const { return number_(value); }
-    QString feedSuffix(bool plunge);
+    // A program line is begun with its number, filled and added.
+    QString begin();
+    void add(QString& line) { lines_.append(std::move(line)); }
+    void add(QLatin1StringView text);
+    void number(QString& line, double value) const;
+    void feedSuffix(QString& line, bool plunge);
     void speedLines();
     void approach(double x, double y);
     double toX(double x) const { return settings_.startX + (x - bounds_.minx) * scale_.scalex; }

@@ -7,6 +7,8 @@
 #include "writers/EssiWriter.h"
 #include "writers/GCodeWriter.h"
 
+#include <cstring>
+
 namespace writers {
 
 namespace {
@@ -88,6 +90,31 @@ ProgramResult trueTypeEssi(outline::FontEngineInterface& fonts, const TrueTypeTe
     return result;
 }
 
-QByteArray programFileContents(const QStringList& lines) { return handOffFileContents(lines); }
+QByteArray programFileContents(const QStringList& lines)
+{
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QByteArray out(size, Qt::Uninitialized);
+    char* p = out.data();
+    for (const QString& line : lines) {
+        const QChar* text = line.constData();
+        const qsizetype n = line.size();
+        qsizetype i = 0;
+        while (i < n && text[i].unicode() < 0x80) {
+            *p++ = char(text[i].unicode());
+            ++i;
+        }
+        if (i < n) {
+            // Beyond ASCII: the code page's own encoding of the rest.
+            const QByteArray rest = handOffFileContents({line.mid(i)});
+            std::memcpy(p, rest.constData(), std::size_t(rest.size() - 2));
+            p += rest.size() - 2;
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+    }
+    return out;
+}
 
 } // namespace writers

@@ -274,3 +274,10 @@ TEST_F(GCode, WithoutBlanksTheProgramHasNone)
     EXPECT_EQ(lines[6], "N05G00X0Y0");
     EXPECT_EQ(lines[lines.size() - 2], "(ENDE DES PROGRAMMS)") << "blanks in comments stay";
 }
+
+TEST(ProgramFile, CodePageBytesWithCrLf)
+{
+    const QStringList lines{"N00 G21", "", "(Größe 5 € – ok)", QString::fromUtf16(u"(\u4e2d)")};
+    const QByteArray bytes = programFileContents(lines);
+    EXPECT_EQ(bytes, QByteArray("N00 G21\r\n\r\n(Gr\xf6\xdf" "e 5 \x80 \x96 ok)\r\n(?)\r\n"));
+}

@@ -3,6 +3,9 @@
 #include "TestSupport.h"
 
 #include <QLocale>
+#include <charconv>
+#include <random>
+#include <string>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -92,4 +95,76 @@ TEST(NumberFormat, IndependentOfTheLocale)
     EXPECT_EQ(FixedNumber(1234.5, 1), "1234.5");
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(before);
+}
+
+namespace {
+
+// The general form written from the standard library's correctly rounded
+// 15-digit scientific form: the reference for the fast digit path.
+std::string referenceGeneral15(double value)
+{
+    if (value == 0)
+        return "0";
+    char sci[40];
+    const auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+    const char* p = sci;
+    std::string sign;
+    if (*p == '-') {
+        sign = "-";
+        ++p;
+    }
+    std::string digits;
+    for (; p < result.ptr && *p != 'e'; ++p) {
+        if (*p != '.')
+            digits += *p;
+    }
+    const int exponent = std::stoi(std::string(p + 1, static_cast<const char*>(result.ptr)));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int count = int(digits.size());
+    if (exponent < -5 || exponent >= 15)
+        return sign + digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + "E"
+               + std::to_string(exponent);
+    if (exponent < 0)
+        return sign + "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    std::string whole = digits.substr(0, std::size_t(std::min(count, exponent + 1)));
+    whole += std::string(std::size_t(std::max(0, exponent + 1 - count)), '0');
+    return sign + whole + (count > exponent + 1 ? "." + digits.substr(std::size_t(exponent + 1)) : "");
+}
+
+std::string referenceFixed(double value, int decimals)
+{
+    char buf[400];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string text(buf, result.ptr);
+    if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+} // namespace
+
+TEST(NumberFormat, FastDigitsEqualTheCorrectlyRoundedOnes)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> power(-12, 18);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    char buf[kNumberBufferSize];
+    std::vector<double> values{0.5, 1.5, 2.5, 0.125, 1e-5, 9.99999999999999e-6, 1e15, 999999999999999.5,
+                               99999999999999.95, 0.1, 0.3, 1.0 / 3, 123456.789012345678, 1e14, 1e-4};
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(unit(random) * std::pow(10.0, power(random)));
+    for (int i = 0; i < 20000; ++i) {
+        // Numbers a few units in the last place from a decimal tie.
+        const double tie = (double(bits(random) % 1000000000000000ULL) + 0.5) / 1e3;
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, 1e300));
+    }
+    for (double v : values) {
+        ASSERT_EQ(std::string(buf, formatGeneral15(v, buf)), referenceGeneral15(v)) << v;
+        for (int decimals : {0, 2, 4})
+            ASSERT_EQ(std::string(buf, formatFixed(v, decimals, buf)), referenceFixed(v, decimals)) << v;
+    }
 }
