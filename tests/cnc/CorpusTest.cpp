@@ -32,7 +32,7 @@ TEST(Corpus, EveryProgramRunsToItsEnd)
                 interpreter.runToEnd();
                 EXPECT_FALSE(interpreter.inrender()) << name.toStdString();
                 EXPECT_NE(interpreter.error(), RunError::SegmentLimit) << name.toStdString();
-                EXPECT_GT(interpreter.lines().size(), 6) << name.toStdString();
+                EXPECT_NE(interpreter.error(), RunError::CallDepth) << name.toStdString();
             }
         }
     }
