@@ -37,69 +37,128 @@ int copyText(const char* text, char* buf)
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The nearest doubles to 10^-8 … 10^15: where the decimal exponent of a
+// value changes (the negative ones only nearly; the callers check).
+constexpr int kLowestExponent = -8;
+constexpr double kExponentSteps[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,
+                                     1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// a × b = product + error exactly (Dekker), without relying on a fused
+// multiply-add instruction.
+double productError(double a, double b, double product)
+{
+    constexpr double split = 134217729.0; // 2^27 + 1
+    const double ca = split * a;
+    const double ah = ca - (ca - a);
+    const double al = a - ah;
+    const double cb = split * b;
+    const double bh = cb - (cb - b);
+    const double bl = b - bh;
+    return ((ah * bh - product) + ah * bl + al * bh) + al * bl;
+}
+
 // round(a × 10^k) with ties to even, for a ≥ 0 and 10^k exact (k ≤ 22),
 // as long as the result stays below 2^53. The product's rounding error is
-// recovered exactly (fma), so the decision at .5 is the one of the exact
-// decimal value.
+// recovered exactly, so the decision at .5 is the one of the exact decimal
+// value.
 bool scaledRound(double a, int k, std::uint64_t& n)
 {
     const double p = kPow10[k];
     const double m = a * p;
     if (!(m < 9007199254740992.0))
         return false;
-    const double r = std::fma(a, p, -m);
-    const double whole = std::floor(m);
-    const double frac = (m - whole) + r;
-    n = std::uint64_t(whole);
+    // Non-negative and below 2^53: truncation is the floor.
+    n = std::uint64_t(m);
+    const double whole = double(n);
+    double frac = m - whole;
+    // The product is off by at most half a unit in its last place; only a
+    // fraction that close to one half needs the exact error.
+    if (std::fabs(frac - 0.5) <= m * 0x1p-52)
+        frac += productError(a, p, m);
     if (frac > 0.5 || (frac == 0.5 && (n & 1)))
         ++n;
     return true;
 }
 
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
 // The decimal digits of n, most significant first; returns their count.
 int integerDigits(std::uint64_t n, char* out)
 {
     char tmp[24];
-    int count = 0;
-    do {
-        tmp[count++] = char('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    for (int i = 0; i < count; ++i)
-        out[i] = tmp[count - 1 - i];
+    char* p = tmp + sizeof tmp;
+    while (n >= 100) {
+        const unsigned pair = unsigned(n % 100);
+        n /= 100;
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * pair, 2);
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * n, 2);
+    } else {
+        *--p = char('0' + n);
+    }
+    const int count = int(tmp + sizeof tmp - p);
+    std::memcpy(out, p, std::size_t(count));
     return count;
 }
 
-// The 15 significant digits of a (1e-5 ≤ a < 1e15) and the decimal exponent
-// of the first; false where the value is too close to the range's ends.
+// Exactly 15 digits of 10^14 ≤ n < 10^15.
+void fifteenDigits(std::uint64_t n, char* out)
+{
+    const std::uint64_t high = n / 100000000; // 7 digits
+    std::uint32_t low = std::uint32_t(n % 100000000);
+    std::uint32_t h = std::uint32_t(high);
+    out[0] = char('0' + h / 1000000);
+    h %= 1000000;
+    for (int i = 0; i < 3; ++i) {
+        const std::uint32_t div = i == 0 ? 10000 : (i == 1 ? 100 : 1);
+        std::memcpy(out + 1 + 2 * i, kPairs + 2 * (h / div), 2);
+        h %= div;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t div = i == 0 ? 1000000 : (i == 1 ? 10000 : (i == 2 ? 100 : 1));
+        std::memcpy(out + 7 + 2 * i, kPairs + 2 * (low / div), 2);
+        low %= div;
+    }
+}
+
+// The 15 significant digits of a (10^-8 ≤ a < 10^15) and the decimal
+// exponent of the first; false outside that range.
 bool significant15(double a, char (&digits)[15], int& exponent)
 {
-    int e = 14;
-    while (e > -8 && a < (e >= 0 ? kPow10[e] : 1.0 / kPow10[-e]))
-        --e;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int k = 14 - e;
-        if (k < 0 || k > 22)
+    if (!(a >= kExponentSteps[0] && a < kExponentSteps[std::size(kExponentSteps) - 1]))
+        return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int binary = int((bits >> 52) & 0x7FF) - 1023;
+    // floor(binary × log10 2): the exponent or one below it.
+    int e = (binary * 78913) >> 18;
+    if (e + 1 - kLowestExponent < int(std::size(kExponentSteps)) && a >= kExponentSteps[e + 1 - kLowestExponent])
+        ++e;
+    if (e < -8 || e > 14)
+        return false;
+    if (a * kPow10[14 - e] < 1e14)
+        --e; // the step compared with was not exact
+    const int k = 14 - e;
+    if (k > 22)
+        return false;
+    std::uint64_t n = 0;
+    if (!scaledRound(a, k, n))
+        return false;
+    if (n >= 1000000000000000ULL) {
+        // Rounded up to the next power of ten.
+        if (n != 1000000000000000ULL)
             return false;
-        if (a * kPow10[k] < 1e14) {
-            --e; // the power of ten the search compared with was not exact
-            continue;
-        }
-        std::uint64_t n = 0;
-        if (!scaledRound(a, k, n))
-            return false;
-        if (n >= 1000000000000000ULL) {
-            // Rounded up to the next power of ten.
-            if (n != 1000000000000000ULL)
-                return false;
-            n = 100000000000000ULL;
-            ++e;
-        }
-        integerDigits(n, digits);
-        exponent = e;
-        return true;
+        n = 100000000000000ULL;
+        ++e;
     }
-    return false;
+    fifteenDigits(n, digits);
+    exponent = e;
+    return true;
 }
 
 int fixedDigits(double value, int decimals, char* buf)
@@ -110,12 +169,24 @@ int fixedDigits(double value, int decimals, char* buf)
 
 } // namespace
 
+int formatGeneral(double value, char* buf, bool& scientific);
+
 int formatGeneral15(double value, char* buf)
 {
+    bool scientific = false;
+    return formatGeneral(value, buf, scientific);
+}
+
+// The general form; scientific tells that it has an exponent (or is not a
+// finite number).
+int formatGeneral(double value, char* buf, bool& scientific)
+{
+    scientific = true;
     if (std::isnan(value))
         return copyText("NAN", buf);
     if (std::isinf(value))
         return copyText(value > 0 ? "INF" : "-INF", buf);
+    scientific = false;
     if (value == 0)
         return copyText("0", buf);
 
@@ -142,6 +213,7 @@ int formatGeneral15(double value, char* buf)
     if (negative)
         *out++ = '-';
     if (exponent < -5 || exponent >= 15) {
+        scientific = true;
         *out++ = digits[0];
         if (count > 1) {
             *out++ = '.';
@@ -176,9 +248,12 @@ int formatDxfNumber(double value, char* buf)
     // Not a number, or beyond every range: the rule's "NAN" case.
     if (!std::isfinite(value))
         return copyText("0", buf);
-    int length = formatGeneral15(value, buf);
-    if (std::memchr(buf, 'E', std::size_t(length)))
-        length = fixedDigits(value, 20, buf);
+    bool scientific = false;
+    int length = formatGeneral(value, buf, scientific);
+    // The general form has no trailing zeros after its point and no "-0".
+    if (!scientific)
+        return length;
+    length = fixedDigits(value, 20, buf);
     if (std::memchr(buf, '.', std::size_t(length))) {
         while (length >= 2 && buf[length - 1] == '0')
             --length;
