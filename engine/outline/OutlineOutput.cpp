@@ -64,24 +64,31 @@ namespace {
 template <typename Leaf>
 void forEachFinalPiece(const PointD& a, const PointD& b, const PointD& c, int depth, int finalDepth, Leaf&& leaf)
 {
+    // The left half is worked on at once, the right half waits.
     struct Piece {
         PointD a, b, c;
         int depth;
     };
-    Piece pending[20];
+    Piece waiting[20];
     int count = 0;
-    pending[count++] = {a, b, c, std::max(depth, 1)};
-    while (count > 0) {
-        const Piece p = pending[--count];
-        const PointD ab = mid(p.a, p.b);
-        const PointD bc = mid(p.b, p.c);
-        const PointD q = mid(ab, bc);
-        if (p.depth < finalDepth) {
-            pending[count++] = {q, bc, p.c, p.depth + 1};
-            pending[count++] = {p.a, ab, q, p.depth + 1};
-        } else {
-            leaf(p.a, q, p.c);
+    Piece p{a, b, c, std::max(depth, 1)};
+    for (;;) {
+        PointD ab = mid(p.a, p.b);
+        PointD bc = mid(p.b, p.c);
+        PointD q = mid(ab, bc);
+        while (p.depth < finalDepth) {
+            waiting[count++] = {q, bc, p.c, p.depth + 1};
+            p.b = ab;
+            p.c = q;
+            ++p.depth;
+            ab = mid(p.a, p.b);
+            bc = mid(p.b, p.c);
+            q = mid(ab, bc);
         }
+        leaf(p.a, q, p.c);
+        if (count == 0)
+            return;
+        p = waiting[--count];
     }
 }
 
