@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "AppSetup.h"
+#include "cnc/BatchCommands.h"
 #include "dxf/DxfInfo.h"
 #include "frame/CommandLineJob.h"
 #include "platform/font/FontEngine.h"
@@ -43,7 +44,7 @@ int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly
     return 0;
 }
 
-const std::array<CommandRow, 6> kCommands{{
+const std::array<CommandRow, 9> kCommands{{
     {"--help", "--help", "Show this help.",
      [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
     {"--version", "--version", "Show the program version.",
@@ -58,6 +59,15 @@ const std::array<CommandRow, 6> kCommands{{
      "Write outdbltx_<language>.txt: every text of the table, one file per language.",
      [](const QStringList& args, QTextStream&, QTextStream& err) { return exportTexts(args, err, false); }},
     {"--cnc", "--cnc [FILE]", "Open the CNC editor (with FILE loaded).", {}},
+    {"--toolpath-dxf", "--toolpath-dxf PROGRAM OUT.dxf",
+     "Interpret a G-code program and write its tool path as DXF. Options: --dialect "
+     "mill|lathe-a|lathe-b|essi, --max-blocks N (default 50000000), --subprograms DIR.",
+     [](const QStringList& args, QTextStream& out, QTextStream& err) { return runToolpathDxf(args, out, err); }},
+    {"--toolpath-stats", "--toolpath-stats PROGRAM",
+     "Interpret a program and print its segments, lengths and extents (same options).",
+     [](const QStringList& args, QTextStream& out, QTextStream& err) { return runToolpathStats(args, out, err); }},
+    {"--eval", "--eval EXPRESSION", "Print the value of a macro expression.",
+     [](const QStringList& args, QTextStream& out, QTextStream& err) { return runEval(args, out, err); }},
     {"--dxf-info", "--dxf-info FILE",
      "Print a DXF file's version, entity counts by type, layers and extents.",
      [](const QStringList& args, QTextStream& out, QTextStream& err) { return runDxfInfo(args, out, err); }},
@@ -79,7 +89,7 @@ int printHelp(QTextStream& out)
            "  Parameters starting with -- are options; a bare -- ends the options.\n\n"
            "Commands:\n";
     for (const CommandRow& row : kCommands)
-        out << "  " << QString::fromLatin1(row.usage).leftJustified(28) << " " << row.summary << "\n";
+        out << "  " << QString::fromLatin1(row.usage).leftJustified(31) << " " << row.summary << "\n";
     out.flush();
     return 0;
 }
