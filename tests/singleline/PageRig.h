@@ -15,7 +15,7 @@
 #include <vector>
 
 // Message boxes answered by the test; every box is recorded.
-class RecordingPrompts : public UserPrompts {
+class AnsweringPrompts : public UserPrompts {
 public:
     struct Shown {
         QString kind;
@@ -77,6 +77,7 @@ struct FolderRig {
         const QDir shipped(testsupport::sourceDir() + "/data/fonts");
         for (const QString& name : shipped.entryList({"*.mlf"}, QDir::Files))
             QFile::copy(shipped.filePath(name), program + "/" + name);
+        QFile::copy(testsupport::sourceDir() + "/data/dxf/template1.dat", program + "/template1.dat");
     }
     AppFolders folders() const { return AppFolders{program, data}; }
 };

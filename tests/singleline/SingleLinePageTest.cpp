@@ -26,7 +26,7 @@ struct Rig {
     FolderRig folders;
     TextTable texts;
     SettingsStore store{folders.dir.filePath("settings.ini")};
-    RecordingPrompts prompts;
+    AnsweringPrompts prompts;
     QueuedDialogs dialogs;
     AppContext context{folders.folders(), texts, store};
     std::unique_ptr<SingleLinePage> page;
