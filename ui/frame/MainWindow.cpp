@@ -13,6 +13,7 @@
 #include "ui/frame/WindowSet.h"
 #include "ui/truetype/KreisForm.h"
 #include "ui/truetype/TrueTypePage.h"
+#include "ui/writers/GCodeForm.h"
 #include "ui/writers/TrueTypeWriters.h"
 
 #include <QApplication>
@@ -185,6 +186,13 @@ void MainWindow::startUp()
     if (notfirst_)
         return;
     stored_->restore();
+    if (windows_) {
+        // Dialogs whose stored values the pages read before they are shown.
+        if (auto* gcode = windows_->get<GCodeForm>(QStringLiteral("TGCodeForm")))
+            gcode->restoreSettings();
+        if (auto* circle = windows_->get<KreisForm>(QStringLiteral("TKreisForm")))
+            circle->restoreSettings();
+    }
     LoadOptions();
 
     TextTable& texts = context_.texts;
