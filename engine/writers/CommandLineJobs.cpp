@@ -82,7 +82,12 @@ int runTrueTypeJob(const CommandLineJob& job, outline::FontEngineInterface& font
         DxfTextOptions options;
         options.outdivisor = kStartDivisor;
         options.noClosedPolylines = values.noClosedPolylines;
-        return save(job.outputFile, trueTypeDxf(fonts, text, options), err);
+        QString error;
+        if (!saveTrueTypeDxf(fonts, text, options, job.outputFile, &error)) {
+            err << "lettrax: cannot create " << job.outputFile << ": " << error << Qt::endl;
+            return 1;
+        }
+        return 0;
     }
 
     GCodeSettings settings = readGCodeSettings(store);

@@ -3,9 +3,11 @@
 #include "writers/ArcDirection.h"
 #include "writers/NumberFormat.h"
 
+#include <QIODevice>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace writers {
 
@@ -37,12 +39,33 @@ QByteArray DxfTextWriter::takeData()
     return data;
 }
 
-void DxfTextWriter::append(const char* text, std::size_t length) { out_.append(text, length); }
+namespace {
+
+constexpr std::size_t kDevicePiece = std::size_t(1) << 20;
+
+} // namespace
+
+bool DxfTextWriter::flush()
+{
+    if (device_ && !out_.empty()) {
+        if (device_->write(out_.data(), qint64(out_.size())) != qint64(out_.size()))
+            writeFailed_ = true;
+        out_.clear();
+    }
+    return !writeFailed_;
+}
+
+void DxfTextWriter::append(const char* text, std::size_t length)
+{
+    out_.append(text, length);
+    if (device_ && out_.size() >= kDevicePiece)
+        flush();
+}
 
 void DxfTextWriter::line(const char* text)
 {
-    out_.append(text);
-    out_.append("\r\n", 2);
+    append(text, std::strlen(text));
+    append("\r\n", 2);
 }
 
 // A number line.
@@ -52,7 +75,7 @@ void DxfTextWriter::number(double value)
     std::size_t length = std::size_t(formatDxfNumber(value, buf));
     buf[length++] = '\r';
     buf[length++] = '\n';
-    out_.append(buf, length);
+    append(buf, length);
 }
 
 void DxfTextWriter::WriteDxfHeader()

@@ -3,6 +3,8 @@
 #include "outline/OutlineSink.h"
 
 #include <QByteArray>
+
+class QIODevice;
 #include <string>
 
 namespace writers {
@@ -42,8 +44,14 @@ public:
     // An arc as a bulge on its start vertex and its end vertex.
     void WriteArcVertices(const outline::ArcGeometry& arc);
 
+    // The text written so far (without a device: the whole file).
     QByteArray data() const { return QByteArray(out_.data(), qsizetype(out_.size())); }
     QByteArray takeData();
+
+    // Streams the text to a device in large pieces instead of keeping it.
+    void setDevice(QIODevice* device) { device_ = device; }
+    // Writes what is pending to the device; false when any write failed.
+    bool flush();
 
     // The box of all vertices written by WriteVertexPair, in output pixels.
     bool hasBounds() const { return !firstseekminmax_; }
@@ -75,6 +83,8 @@ private:
 
     DxfTextOptions options_;
     std::string out_;
+    QIODevice* device_ = nullptr;
+    bool writeFailed_ = false;
     bool iaminpolyline_ = false;
     bool newpolyline_ = false;
     bool polylinejustbegun_ = false;

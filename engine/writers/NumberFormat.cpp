@@ -109,21 +109,17 @@ int integerDigits(std::uint64_t n, char* out)
 // Exactly 15 digits of 10^14 ≤ n < 10^15.
 void fifteenDigits(std::uint64_t n, char* out)
 {
-    const std::uint64_t high = n / 100000000; // 7 digits
-    std::uint32_t low = std::uint32_t(n % 100000000);
-    std::uint32_t h = std::uint32_t(high);
-    out[0] = char('0' + h / 1000000);
-    h %= 1000000;
-    for (int i = 0; i < 3; ++i) {
-        const std::uint32_t div = i == 0 ? 10000 : (i == 1 ? 100 : 1);
-        std::memcpy(out + 1 + 2 * i, kPairs + 2 * (h / div), 2);
-        h %= div;
-    }
-    for (int i = 0; i < 4; ++i) {
-        const std::uint32_t div = i == 0 ? 1000000 : (i == 1 ? 10000 : (i == 2 ? 100 : 1));
-        std::memcpy(out + 7 + 2 * i, kPairs + 2 * (low / div), 2);
-        low %= div;
-    }
+    const auto pair = [](char* at, std::uint32_t v) { std::memcpy(at, kPairs + 2 * v, 2); };
+    const std::uint32_t high = std::uint32_t(n / 100000000); // 7 digits
+    const std::uint32_t low = std::uint32_t(n % 100000000);  // 8 digits
+    out[0] = char('0' + high / 1000000);
+    pair(out + 1, high / 10000 % 100);
+    pair(out + 3, high / 100 % 100);
+    pair(out + 5, high % 100);
+    pair(out + 7, low / 1000000);
+    pair(out + 9, low / 10000 % 100);
+    pair(out + 11, low / 100 % 100);
+    pair(out + 13, low % 100);
 }
 
 // The 15 significant digits of a (10^-8 ≤ a < 10^15) and the decimal

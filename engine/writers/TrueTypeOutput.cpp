@@ -7,6 +7,7 @@
 #include "writers/EssiWriter.h"
 #include "writers/GCodeWriter.h"
 
+#include <QSaveFile>
 #include <cstring>
 
 namespace writers {
@@ -50,6 +51,31 @@ QByteArray trueTypeDxf(outline::FontEngineInterface& fonts, const TrueTypeText& 
     runPass(fonts, text, writer, circle, progress);
     writer.WriteDxfTrailer();
     return writer.takeData();
+}
+
+bool saveTrueTypeDxf(outline::FontEngineInterface& fonts, const TrueTypeText& text, const DxfTextOptions& options,
+                     const QString& path, QString* error, RunProgress* progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    DxfTextWriter writer(options);
+    writer.setDevice(&file);
+    writer.WriteDxfHeader();
+    outline::CircleArrangement circle = text.circle;
+    circle.outdivisor = options.outdivisor;
+    runPass(fonts, text, writer, circle, progress);
+    writer.WriteDxfTrailer();
+    if (!writer.flush() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
 }
 
 TextBounds measureTrueType(outline::FontEngineInterface& fonts, const TrueTypeText& text, RunProgress* progress)

@@ -29,6 +29,12 @@ struct TrueTypeText {
 QByteArray trueTypeDxf(outline::FontEngineInterface& fonts, const TrueTypeText& text, const DxfTextOptions& options,
                        RunProgress* progress = nullptr);
 
+// The same, streamed into path and replacing it only when complete. False
+// with the reason in error when the file cannot be written; a cancelled run
+// throws RunCancelled and leaves the file as it was.
+bool saveTrueTypeDxf(outline::FontEngineInterface& fonts, const TrueTypeText& text, const DxfTextOptions& options,
+                     const QString& path, QString* error = nullptr, RunProgress* progress = nullptr);
+
 // The bounds pass of the G-code and ESSI writers.
 TextBounds measureTrueType(outline::FontEngineInterface& fonts, const TrueTypeText& text,
                            RunProgress* progress = nullptr);

@@ -1,7 +1,9 @@
 #include "DxfParse.h"
 #include "TestFonts.h"
+#include "TestSupport.h"
 #include "writers/DxfTextWriter.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -153,4 +155,27 @@ TEST_F(DxfText, FillLineFromTheContourStartKeepsItsStartVertex)
         EXPECT_EQ(fill.vertices[1].y, 4 * (i - 1));
     }
     EXPECT_TRUE(QString::fromLatin1(trueTypeDxf(fonts, text, options)).endsWith("SEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+}
+
+TEST_F(DxfText, StreamedFileEqualsTheTextAndReplacesOnlyWhenComplete)
+{
+    fonts.glyphs['I'] = boxGlyph(144, 720);
+    fonts.glyphs['D'] = bowGlyph(300);
+    const TrueTypeText text = testText(QStringList(100, QString(100, 'I') + "D"), true);
+    const QByteArray whole = trueTypeDxf(fonts, text, options);
+    ASSERT_GT(whole.size(), 3 << 19) << "more than one piece is streamed";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stream.dxf");
+    QString error;
+    ASSERT_TRUE(saveTrueTypeDxf(fonts, text, options, path, &error)) << error.toStdString();
+    EXPECT_EQ(testsupport::readFile(path), whole);
+
+    RunProgress cancelled;
+    cancelled.cancel = true;
+    EXPECT_THROW(saveTrueTypeDxf(fonts, text, options, path, nullptr, &cancelled), RunCancelled);
+    EXPECT_EQ(testsupport::readFile(path), whole) << "the earlier file stays";
+
+    EXPECT_FALSE(saveTrueTypeDxf(fonts, text, options, dir.filePath("missing/x.dxf"), &error));
+    EXPECT_FALSE(error.isEmpty());
 }

@@ -1,6 +1,5 @@
 #include "ui/writers/TrueTypeWriters.h"
 
-#include "common/SaveFile.h"
 #include "platform/font/FontEngine.h"
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
@@ -27,7 +26,7 @@ namespace {
 
 // What a run hands from its worker back to the window.
 struct Outcome {
-    QByteArray data;
+    bool written = false;
     TextBounds bounds;
     ProgramResult program;
 };
@@ -69,8 +68,7 @@ bool TrueTypeWriters::savefileas(const QString& fileName)
     DxfTextOptions options;
     options.outdivisor = outdivisor_;
     options.noClosedPolylines = noClosedPolylines();
-    const QByteArray data = trueTypeDxf(page_.fonts(), currentText(outdivisor_), options);
-    if (!saveFileAtomically(fileName, data)) {
+    if (!saveTrueTypeDxf(page_.fonts(), currentText(outdivisor_), options, fileName)) {
         context_.ask().error(&page_, QString(), MainMessage(context_.texts, 8));
         return false;
     }
@@ -141,10 +139,10 @@ void TrueTypeWriters::SaveASDXFClick()
         &page_, context_.texts.Translate(u"Ausgabe wird erzeugt..."), context_.texts.Translate(u"Abbrechen"),
         characterCount(text),
         [=](outline::FontEngineInterface& fonts, RunProgress& progress) {
-            outcome->data = trueTypeDxf(fonts, text, options, &progress);
+            outcome->written = saveTrueTypeDxf(fonts, text, options, fileName, nullptr, &progress);
         },
         [=, this](bool completed) {
-            if (completed && !saveFileAtomically(fileName, outcome->data))
+            if (completed && !outcome->written)
                 context_.ask().error(&page_, QString(), MainMessage(context_.texts, 8));
             end();
         });
