@@ -39,37 +39,46 @@ private:
 
 } // namespace
 
+std::vector<std::vector<outline::PointD>> builtInFontPolylines(const QStringList& lines, int lineStep)
+{
+    std::vector<std::vector<outline::PointD>> polylines;
+    double ly = 0;
+    for (const QString& text : lines) {
+        double px = 0;
+        for (const QChar ch : text) {
+            const std::int32_t* row = hersheyRow(ch.unicode());
+            polylines.emplace_back();
+            for (int i = 0; i < row[0]; ++i) {
+                const int x = row[2 + 2 * i];
+                const int y = row[3 + 2 * i];
+                if (x == -1 && y == -1)
+                    polylines.emplace_back();
+                else
+                    polylines.back().push_back({px + x, ly + y});
+            }
+            px += row[1];
+        }
+        ly -= lineStep;
+    }
+    return polylines;
+}
+
 QByteArray builtInFontDxf(const QStringList& lines, int lineStep, double outdivisor)
 {
     writers::DxfTextWriter header(writers::DxfTextOptions{});
     header.WriteDxfHeader();
     QByteArray data = header.takeData();
     Out out(data);
-    const double d = outdivisor;
-    double ly = 0;
-    for (const QString& text : lines) {
-        double px = 0;
-        for (const QChar ch : text) {
-            const std::int32_t* row = hersheyRow(ch.unicode());
-            out.openPolyline();
-            for (int i = 0; i < row[0]; ++i) {
-                const int x = row[2 + 2 * i];
-                const int y = row[3 + 2 * i];
-                if (x == -1 && y == -1) {
-                    out.endPolyline();
-                    out.openPolyline();
-                    continue;
-                }
-                for (const char* t : {"0", "VERTEX", "8", "0", "10"})
-                    out.line(t);
-                out.number((px + x) / d);
-                out.line("20");
-                out.number((ly + y) / d);
-            }
-            out.endPolyline();
-            px += row[1];
+    for (const auto& polyline : builtInFontPolylines(lines, lineStep)) {
+        out.openPolyline();
+        for (const outline::PointD& p : polyline) {
+            for (const char* t : {"0", "VERTEX", "8", "0", "10"})
+                out.line(t);
+            out.number(p.x / outdivisor);
+            out.line("20");
+            out.number(p.y / outdivisor);
         }
-        ly -= lineStep;
+        out.endPolyline();
     }
     for (const char* t : {"  0", "ENDSEC", "  0", "EOF"})
         out.line(t);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "outline/Fixed.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace singleline {
 
@@ -13,6 +16,11 @@ namespace singleline {
 // built-in page's "Zeilenabstand:", default 28); coordinates are divided by
 // the divisor in force (72 until another DXF writer set it).
 QByteArray builtInFontDxf(const QStringList& lines, int lineStep, double outdivisor);
+
+// The polylines of that drawing in table units (y up), in the order they
+// are written: a character's first stroke opens one, every pen lift the
+// next; a blank's polyline has no points.
+std::vector<std::vector<outline::PointD>> builtInFontPolylines(const QStringList& lines, int lineStep);
 
 inline constexpr int kBuiltInLineStep = 28;
 

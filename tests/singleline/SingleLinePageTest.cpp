@@ -1,6 +1,8 @@
 #include "FonBuilder.h"
 #include "PageRig.h"
 #include "singleline/BuiltInFont.h"
+#include "singleline/BuiltInFontDxf.h"
+#include "ui/singleline/BuiltInFontPage.h"
 #include "ui/frame/FormSettings.h"
 #include "ui/frame/PreviewFrame.h"
 #include "ui/singleline/SingleLineFonts.h"
@@ -235,4 +237,31 @@ TEST(SingleLinePage, PreviewRepaintsOnEveryControl)
 
     p.appendTextLines({"Zeile 2", "Zeile 3"});
     EXPECT_EQ(p.textLines(), (QStringList{"Hallo", "Zeile 2", "Zeile 3"}));
+}
+
+TEST(BuiltInFontPage, WritesTheTableFontWithItsLineStepAndShowsIt)
+{
+    Rig rig;
+    BuiltInFontPage& page = *rig.page->builtInFontPage();
+    EXPECT_EQ(page.LineSpaceEd->value(), 28);
+    FormSettings stored(rig.store, "TMainForm", rig.page.get());
+    rig.page->addStoredControls(stored);
+    page.LineSpaceEd->setValue(35);
+    stored.save();
+    EXPECT_EQ(rig.store.value("TMainForm", "LineSpaceEd.Value").toInt(), 35);
+
+    page.Memo1->setPlainText("Hallo\nWelt");
+    const QString file = rig.folders.dir.filePath("intern.dxf");
+    rig.dialogs.answers = {file};
+    page.setFileDialogs(&rig.dialogs);
+    page.SaveAsDxfClick();
+    EXPECT_EQ(testsupport::readFile(file), builtInFontDxf({"Hallo", "Welt"}, 35, 72));
+    EXPECT_FALSE(page.savefileas2(rig.folders.dir.filePath("no/such/x.dxf")));
+    EXPECT_EQ(rig.prompts.shown.back().text, QStringLiteral("Konnte Datei nicht anlegen."));
+
+    page.resize(500, 300);
+    page.show();
+    QApplication::processEvents();
+    page.PaintBox2->repaint();
+    EXPECT_GT(inkPixels(page.PaintBox2->image()), 50);
 }

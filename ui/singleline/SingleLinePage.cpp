@@ -5,6 +5,7 @@
 #include "ui/frame/FormSettings.h"
 #include "ui/frame/PreviewFrame.h"
 #include "ui/frame/TranslateAll.h"
+#include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/truetype/KreisForm.h"
 #include "ui/truetype/TrueTypePreviewBox.h"
@@ -112,9 +113,15 @@ SingleLinePage::SingleLinePage(AppContext& context, QWidget* parent)
     layout->addLayout(body, 1);
 
     connectControls();
+
+    // Put into its tab by the main window; until then a hidden child.
+    builtInFontPage_ = new BuiltInFontPage(context_, this);
+    builtInFontPage_->hide();
 }
 
 SingleLinePage::~SingleLinePage() = default;
+
+BuiltInFontPage* SingleLinePage::builtInFontPage() const { return builtInFontPage_; }
 
 QWidget* SingleLinePage::buildToolBar()
 {
@@ -245,6 +252,8 @@ void SingleLinePage::addStoredControls(FormSettings& mainFormSettings)
     mainFormSettings.add(QStringLiteral("zeilened.Value"), zeilened);
     mainFormSettings.add(QStringLiteral("arcscheck2.Checked"), arcscheck2);
     mainFormSettings.add(QStringLiteral("FontHeight2Ed.Value"), FontHeight2Ed);
+    if (builtInFontPage_)
+        mainFormSettings.add(QStringLiteral("LineSpaceEd.Value"), builtInFontPage_->LineSpaceEd);
 }
 
 void SingleLinePage::showEvent(QShowEvent* event)

@@ -2,9 +2,11 @@
 
 #include "singleline/SingleLineLayout.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+class BuiltInFontPage;
 class FormSettings;
 class KreisForm;
 class PreviewFrame;
@@ -37,6 +39,10 @@ public:
     // The circle dialog the "Kreisförmig..." button opens.
     void setCircleDialog(KreisForm* dialog) { circleDialog_ = dialog; }
     KreisForm* circleDialog() const { return circleDialog_; }
+
+    // The page of the built-in font (hidden tab), made with this page; its
+    // "Zeilenabstand:" is among this page's stored controls.
+    BuiltInFontPage* builtInFontPage() const;
 
     // The font store and the font commands, shared with the centre-line
     // editor.
@@ -97,6 +103,7 @@ private:
 
     AppContext& context_;
     SingleLineFonts* fonts_ = nullptr;
+    QPointer<BuiltInFontPage> builtInFontPage_;
     QButtonGroup* alignment_ = nullptr;
     PreviewFrame* previewFrame_ = nullptr;
     KreisForm* circleDialog_ = nullptr;
