@@ -1,66 +1,32 @@
 #include "backplot/BackplotScene.h"
 
+#include "backplot/PixelLines.h"
+
 #include <QFontMetrics>
-#include <QLine>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 
-Qt::PenStyle qtStyle(PenStyle s)
+QColor rgb(quint32 c) { return QColor(QRgb(0xFF000000u | c)); }
+
+void setPixelPen(PixelLines& out, quint32 color, PenStyle style)
 {
-    switch (s) {
+    switch (style) {
     case PenStyle::Dotted:
-        return Qt::DotLine;
+        out.setPen(color, 0b001u, 3);
+        return;
     case PenStyle::DashDotDot:
-        return Qt::DashDotDotLine;
+        out.setPen(color, 0b10001000111111u, 17);
+        return;
     case PenStyle::Solid:
         break;
     }
-    return Qt::SolidLine;
+    out.setPen(color, 1u, 1);
 }
-
-QColor rgb(quint32 c) { return QColor(QRgb(0xFF000000u | c)); }
-
-// Lines of one pen collected and drawn in one call.
-class LineBatch {
-public:
-    explicit LineBatch(QPainter& p) : painter_(p) {}
-    void setPen(quint32 color, PenStyle style)
-    {
-        if (started_ && color == color_ && style == style_)
-            return;
-        flush();
-        started_ = true;
-        color_ = color;
-        style_ = style;
-    }
-    void line(int x0, int y0, int x1, int y1) { lines_.emplace_back(x0, y0, x1, y1); }
-    void mark(int x, int y) { marks_.emplace_back(x - 3, y - 3, 6, 6); }
-    void flush()
-    {
-        if (!lines_.empty()) {
-            painter_.setPen(QPen(rgb(color_), 1, qtStyle(style_)));
-            painter_.drawLines(lines_.data(), int(lines_.size()));
-            lines_.clear();
-        }
-        if (!marks_.empty()) {
-            painter_.setPen(QPen(rgb(color_), 1, Qt::SolidLine));
-            painter_.setBrush(Qt::NoBrush);
-            painter_.drawRects(marks_.data(), int(marks_.size()));
-            marks_.clear();
-        }
-    }
-
-private:
-    QPainter& painter_;
-    std::vector<QLine> lines_;
-    std::vector<QRect> marks_;
-    bool started_ = false;
-    quint32 color_ = 0;
-    PenStyle style_ = PenStyle::Solid;
-};
 
 bool sameMatrix(const Mat4& a, const Mat4& b)
 {
@@ -100,7 +66,9 @@ void BackplotScene::update(const BackplotPath& path, const Mat4& M)
     const qint64 from = qint64(points_.size());
     if (from == path.size())
         return;
-    points_.reserve(std::size_t(path.size()));
+    // Grows geometrically: a run calls this after every slice of blocks.
+    if (std::size_t(path.size()) > points_.capacity())
+        points_.reserve(std::max(std::size_t(path.size()), points_.capacity() * 2));
     path.forEach(
         [this, &M](const BackplotSegment& s) {
             const ScreenPoint p = projectSegment(M, s);
@@ -112,25 +80,44 @@ void BackplotScene::update(const BackplotPath& path, const Mat4& M)
 PixelExtents BackplotScene::draw(QImage& image, const BackplotStyle& style) const
 {
     PixelExtents extents;
-    QPainter painter(&image);
-    LineBatch batch(painter);
-    const int w = image.width(), h = image.height();
+    drawRange(image, style, 0, extents);
+    return extents;
+}
+
+void BackplotScene::drawRange(QImage& image, const BackplotStyle& style, qint64 from, PixelExtents& extents) const
+{
+    if (image.depth() != 32 || image.isNull() || from >= qint64(points_.size()))
+        return;
+    if (from < 0)
+        from = 0;
+    PixelLines out(image);
+    bool penSet = false;
+    quint32 penColor = 0;
+    PenStyle penStyle = PenStyle::Solid;
     int penX = 0, penY = 0;
+    if (from > 0) {
+        penX = points_[std::size_t(from - 1)].x;
+        penY = points_[std::size_t(from - 1)].y;
+    }
     // The last pixel a line ended on: a following line that starts and ends
     // there adds nothing and is skipped.
     int lastX = INT_MIN, lastY = INT_MIN;
-    for (const Projected& p : points_) {
+    for (std::size_t i = std::size_t(from); i < points_.size(); ++i) {
+        const Projected& p = points_[i];
         if (p.visible) {
-            const bool outside = (penX < 0 && p.x < 0) || (penY < 0 && p.y < 0) || (penX >= w && p.x >= w)
-                                 || (penY >= h && p.y >= h);
-            const bool dot = penX == p.x && penY == p.y && lastX == p.x && lastY == p.y;
             const bool mark = style.marks == EndpointMarks::All
                               || (style.marks == EndpointMarks::RapidOnly && p.style == PenStyle::Dotted);
-            if (!outside && (!dot || mark)) {
-                batch.setPen(p.color, p.style);
-                batch.line(penX, penY, p.x, p.y);
+            const bool dot = penX == p.x && penY == p.y && lastX == p.x && lastY == p.y;
+            if (!dot || mark) {
+                if (!penSet || p.color != penColor || p.style != penStyle) {
+                    setPixelPen(out, p.color, p.style);
+                    penSet = true;
+                    penColor = p.color;
+                    penStyle = p.style;
+                }
+                out.line(penX, penY, p.x, p.y);
                 if (mark)
-                    batch.mark(p.x, p.y);
+                    out.mark(p.x, p.y);
                 lastX = p.x;
                 lastY = p.y;
             }
@@ -140,8 +127,6 @@ PixelExtents BackplotScene::draw(QImage& image, const BackplotStyle& style) cons
         penX = p.x;
         penY = p.y;
     }
-    batch.flush();
-    return extents;
 }
 
 qint64 BackplotScene::pick(int x, int y) const

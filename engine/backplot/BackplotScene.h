@@ -29,7 +29,11 @@ public:
 
     // Normal pass: background, every segment with its pen, end-point marks.
     // Returns the pixel extents of what belongs to a block.
+    // The image must have 32 bits per pixel.
     PixelExtents draw(QImage& image, const BackplotStyle& style) const;
+    // Draws the segments from index from on (the pen starts at the point
+    // before), widening extents: a run adds to the picture it has drawn.
+    void drawRange(QImage& image, const BackplotStyle& style, qint64 from, PixelExtents& extents) const;
     // The topmost (last drawn) visible segment within 1.5 pixels of (x, y),
     // as a 3-pixel line would cover it; −1 for none.
     qint64 pick(int x, int y) const;

@@ -1,4 +1,5 @@
 #include "backplot/BackplotScene.h"
+#include "backplot/PixelLines.h"
 #include "backplot/ViewMatrix.h"
 
 #include "cnc/Interpreter.h"
@@ -272,4 +273,28 @@ TEST(BackplotScene, GrowingListProjectsLikeAFreshOne)
     live.update(path, M);
     EXPECT_EQ(live.size(), 1);
     EXPECT_EQ(live.point(0), (ScreenPoint{121, 79}));
+}
+
+TEST(BackplotScene, LinesAreClippedAndDottedPensKeepTheirGaps)
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    PixelLines out(image);
+    out.setPen(0xFF0000, 1u, 1);
+    out.line(-268435456, 50, 268435456, 50); // across the whole width
+    out.line(-500, -500, -10, 300);          // never on screen
+    int red = 0;
+    for (int x = 0; x < 100; ++x)
+        red += image.pixel(x, 50) == qRgb(255, 0, 0);
+    EXPECT_EQ(red, 100);
+    for (int y = 0; y < 100; ++y)
+        EXPECT_EQ(image.pixel(0, y) == qRgb(255, 0, 0), y == 50) << y;
+
+    out.setPen(0x00FF00, 0b001u, 3);
+    out.line(0, 10, 4, 10);
+    out.line(4, 10, 8, 10); // the pattern goes on from where it stopped
+    std::string dots;
+    for (int x = 0; x <= 8; ++x)
+        dots += image.pixel(x, 10) == qRgb(0, 255, 0) ? '#' : '.';
+    EXPECT_EQ(dots, "#..#.#..#");
 }

@@ -1,0 +1,86 @@
+#include "backplot/PixelLines.h"
+
+#include <cstdlib>
+
+PixelLines::PixelLines(QImage& image)
+    : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height())
+{
+    Q_ASSERT(image.depth() == 32);
+}
+
+void PixelLines::setPen(quint32 rgb, quint32 pattern, int length)
+{
+    color_ = 0xFF000000u | rgb;
+    pattern_ = pattern;
+    length_ = length < 1 ? 1 : (length > 32 ? 32 : length);
+    phase_ = 0;
+}
+
+void PixelLines::line(int x0, int y0, int x1, int y1)
+{
+    // Clip to the image (Liang–Barsky) so a line far off screen costs
+    // nothing and one crossing the screen only its visible pixels.
+    const double fx0 = x0, fy0 = y0, ddx = double(x1) - x0, ddy = double(y1) - y0;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-ddx, ddx, -ddy, ddy};
+    const double q[4] = {fx0, double(width_ - 1) - fx0, fy0, double(height_ - 1) - fy0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1)
+                return;
+            if (t > t0)
+                t0 = t;
+        } else {
+            if (t < t0)
+                return;
+            if (t < t1)
+                t1 = t;
+        }
+    }
+    int ax = x0, ay = y0, bx = x1, by = y1;
+    if (t0 > 0) {
+        ax = int(fx0 + t0 * ddx + 0.5);
+        ay = int(fy0 + t0 * ddy + 0.5);
+    }
+    if (t1 < 1) {
+        bx = int(fx0 + t1 * ddx + 0.5);
+        by = int(fy0 + t1 * ddy + 0.5);
+    }
+    const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    int err = dx + dy;
+    const bool solid = length_ == 1 && (pattern_ & 1u);
+    for (;;) {
+        if (solid || ((pattern_ >> phase_) & 1u))
+            plot(ax, ay);
+        if (++phase_ >= length_)
+            phase_ = 0;
+        if (ax == bx && ay == by)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            ax += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            ay += sy;
+        }
+    }
+}
+
+void PixelLines::mark(int x, int y)
+{
+    for (int i = -3; i <= 3; ++i) {
+        plot(x + i, y - 3);
+        plot(x + i, y + 3);
+        plot(x - 3, y + i);
+        plot(x + 3, y + i);
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+
+// One-pixel lines written straight into a 32-bit image: the backplot draws
+// millions of short lines, far more than a general painter handles in the
+// time of one frame. Dashed pens keep their pattern phase from one line to
+// the next, as along a polyline.
+class PixelLines {
+public:
+    explicit PixelLines(QImage& image);
+
+    // pattern: bit i set = pixel i of a period of length is drawn.
+    void setPen(quint32 rgb, quint32 pattern, int length);
+    void line(int x0, int y0, int x1, int y1);
+    // The outline of the square from (x − 3, y − 3) to (x + 3, y + 3), solid.
+    void mark(int x, int y);
+
+private:
+    void plot(int x, int y)
+    {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_)
+            reinterpret_cast<quint32*>(bits_ + qsizetype(y) * stride_)[x] = color_;
+    }
+
+    uchar* bits_;
+    qsizetype stride_;
+    int width_, height_;
+    quint32 color_ = 0xFF000000u;
+    quint32 pattern_ = 1;
+    int length_ = 1;
+    int phase_ = 0;
+};
