@@ -1,6 +1,5 @@
 #include "writers/CommandLineJobs.h"
 
-#include "common/SaveFile.h"
 #include "writers/StoredSettings.h"
 #include "writers/TrueTypeOutput.h"
 
@@ -47,16 +46,6 @@ TrueTypeText jobText(const CommandLineJob& job, const MainWindowValues& values)
     return text;
 }
 
-int save(const QString& path, const QByteArray& data, QTextStream& err)
-{
-    QString error;
-    if (!saveFileAtomically(path, data, &error)) {
-        err << "lettrax: cannot create " << path << ": " << error << Qt::endl;
-        return 1;
-    }
-    return 0;
-}
-
 } // namespace
 
 bool isTrueTypeJob(const CommandLineJob& job)
@@ -93,12 +82,15 @@ int runTrueTypeJob(const CommandLineJob& job, outline::FontEngineInterface& font
     GCodeSettings settings = readGCodeSettings(store);
     if (job.height)
         settings.height = *job.height;
-    const ProgramResult program = trueTypeGCode(fonts, text, settings, measureTrueType(fonts, text));
-    if (!program.ok()) {
-        err << "lettrax: nothing written: " << problemText(program.problem) << Qt::endl;
-        return 1;
-    }
-    return save(job.outputFile, programFileContents(program.lines), err);
+    ScaleProblem problem = ScaleProblem::None;
+    QString error;
+    if (saveTrueTypeGCode(fonts, text, settings, measureTrueType(fonts, text), job.outputFile, problem, &error))
+        return 0;
+    if (problem != ScaleProblem::None)
+        err << "lettrax: nothing written: " << problemText(problem) << Qt::endl;
+    else
+        err << "lettrax: cannot create " << job.outputFile << ": " << error << Qt::endl;
+    return 1;
 }
 
 } // namespace writers

@@ -16,7 +16,7 @@ QStringList insertedTextLines(const QString& text)
     return lines;
 }
 
-GCodeWriter::GCodeWriter(const GCodeSettings& settings) : settings_(settings)
+GCodeWriter::GCodeWriter(const GCodeSettings& settings, ProgramSink* sink) : settings_(settings), sink_(sink)
 {
     if (settings_.round)
         number_.decimals = std::clamp(settings_.decimals, 0, 4);
@@ -35,9 +35,10 @@ GCodeWriter::GCodeWriter(const GCodeSettings& settings) : settings_(settings)
     }
 }
 
-QString GCodeWriter::begin()
+QString& GCodeWriter::begin()
 {
-    QString line;
+    QString& line = line_;
+    line.truncate(0);
     line.reserve(64);
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, counter_++);
@@ -51,9 +52,27 @@ QString GCodeWriter::begin()
 
 void GCodeWriter::add(QLatin1StringView text)
 {
-    QString line = begin();
+    QString& line = begin();
     line += text;
     add(line);
+}
+
+void GCodeWriter::add(QString& line)
+{
+    if (sink_)
+        sink_->line(line);
+    else
+        lines_.append(std::move(line));
+}
+
+void GCodeWriter::addText(const QString& text)
+{
+    for (const QString& line : insertedTextLines(text)) {
+        if (sink_)
+            sink_->line(line);
+        else
+            lines_.append(line);
+    }
 }
 
 void GCodeWriter::number(QString& line, double value) const
@@ -65,7 +84,7 @@ void GCodeWriter::number(QString& line, double value) const
 
 void GCodeWriter::writeStart()
 {
-    lines_.append(insertedTextLines(settings_.startText));
+    addText(settings_.startText);
     counter_ = 0;
     mustWriteFeed_ = true;
     if (settings_.unitLine)
@@ -84,7 +103,7 @@ ScaleProblem GCodeWriter::setScale(const TextBounds& bounds)
 void GCodeWriter::writeEnd()
 {
     if (settings_.zMoves) {
-        QString retract = begin();
+        QString& retract = begin();
         retract += QLatin1StringView("G00 ");
         retract += z_;
         number(retract, settings_.safeZ);
@@ -95,7 +114,7 @@ void GCodeWriter::writeEnd()
     if (settings_.coolant)
         add(QLatin1StringView("M09"));
     add(QLatin1StringView("M00"));
-    lines_.append(insertedTextLines(settings_.endText));
+    addText(settings_.endText);
 }
 
 void GCodeWriter::feedSuffix(QString& line, bool plunge)
@@ -115,11 +134,11 @@ void GCodeWriter::speedLines()
 {
     if (settings_.feed != FeedStyle::LatheSpeeds)
         return;
-    QString spindle = begin();
+    QString& spindle = begin();
     spindle += QLatin1StringView("G50 S");
     number(spindle, settings_.maxSpindle);
     add(spindle);
-    QString speed = begin();
+    QString& speed = begin();
     speed += QLatin1StringView("G96 S");
     number(speed, settings_.cuttingSpeed);
     speed += QLatin1StringView(" F");
@@ -130,7 +149,7 @@ void GCodeWriter::speedLines()
 void GCodeWriter::approach(double x, double y)
 {
     if (settings_.zMoves) {
-        QString retract = begin();
+        QString& retract = begin();
         retract += QLatin1StringView("G00 ");
         retract += z_;
         number(retract, settings_.safeZ);
@@ -139,7 +158,7 @@ void GCodeWriter::approach(double x, double y)
     } else if (!newmove_) {
         add(QLatin1StringView("M05"));
     }
-    QString rapid = begin();
+    QString& rapid = begin();
     rapid += QLatin1StringView("G00 ");
     rapid += x_;
     number(rapid, x);
@@ -149,7 +168,7 @@ void GCodeWriter::approach(double x, double y)
     add(rapid);
     speedLines();
     if (settings_.zMoves) {
-        QString plunge = begin();
+        QString& plunge = begin();
         plunge += QLatin1StringView("G01 ");
         plunge += z_;
         number(plunge, settings_.depthZ);
@@ -180,7 +199,7 @@ void GCodeWriter::segment(const outline::PointD& from, const outline::PointD& to
     const double y2 = toY(to.y);
     if (startsElsewhere(x1, y1))
         approach(x1, y1);
-    QString cut = begin();
+    QString& cut = begin();
     cut += QLatin1StringView("G01 ");
     cut += x_;
     number(cut, x2);
@@ -223,7 +242,7 @@ void GCodeWriter::arc(const outline::ArcGeometry& arc)
         i = (arc.c.x - arc.s.x) * scale_.scalex;
         j = (arc.c.y - arc.s.y) * scale_.scaley;
     }
-    QString cut = begin();
+    QString& cut = begin();
     cut += counterClockwise ? QLatin1StringView("G03 ") : QLatin1StringView("G02 ");
     cut += x_;
     number(cut, ex);

@@ -2,6 +2,7 @@
 
 #include "outline/OutlineSink.h"
 #include "writers/NumberFormat.h"
+#include "writers/ProgramSink.h"
 #include "writers/ProgramSettings.h"
 #include "writers/TextBounds.h"
 
@@ -19,7 +20,8 @@ namespace writers {
 // emits its segments and arcs through the same calls.
 class GCodeWriter : public outline::OutlineSink {
 public:
-    explicit GCodeWriter(const GCodeSettings& settings);
+    // Without a sink the lines are kept (lines(), takeLines()).
+    explicit GCodeWriter(const GCodeSettings& settings, ProgramSink* sink = nullptr);
 
     const GCodeSettings& settings() const { return settings_; }
 
@@ -50,9 +52,10 @@ public:
 
 private:
     // A program line is begun with its number, filled and added.
-    QString begin();
-    void add(QString& line) { lines_.append(std::move(line)); }
+    QString& begin();
+    void add(QString& line);
     void add(QLatin1StringView text);
+    void addText(const QString& text);
     void number(QString& line, double value) const;
     void feedSuffix(QString& line, bool plunge);
     void speedLines();
@@ -70,7 +73,9 @@ private:
     QString x_;
     QString y_;
     QString z_;
+    ProgramSink* sink_ = nullptr;
     QStringList lines_;
+    QString line_;
     std::int64_t counter_ = 0;
     bool mustWriteFeed_ = true;
     int lastFeed_ = 0;

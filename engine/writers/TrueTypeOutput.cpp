@@ -116,31 +116,58 @@ ProgramResult trueTypeEssi(outline::FontEngineInterface& fonts, const TrueTypeTe
     return result;
 }
 
+void appendProgramLine(QByteArray& out, const QString& line)
+{
+    const qsizetype at = out.size();
+    out.resize(at + line.size() + 2);
+    char* p = out.data() + at;
+    const QChar* text = line.constData();
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (i < n && text[i].unicode() < 0x80) {
+        *p++ = char(text[i].unicode());
+        ++i;
+    }
+    if (i < n) {
+        // Beyond ASCII: the code page's own encoding of the rest, one byte
+        // for every character.
+        const QByteArray rest = handOffFileContents({line.mid(i)});
+        std::memcpy(p, rest.constData(), std::size_t(rest.size() - 2));
+        p += rest.size() - 2;
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+}
+
 QByteArray programFileContents(const QStringList& lines)
 {
     qsizetype size = 0;
     for (const QString& line : lines)
         size += line.size() + 2;
-    QByteArray out(size, Qt::Uninitialized);
-    char* p = out.data();
-    for (const QString& line : lines) {
-        const QChar* text = line.constData();
-        const qsizetype n = line.size();
-        qsizetype i = 0;
-        while (i < n && text[i].unicode() < 0x80) {
-            *p++ = char(text[i].unicode());
-            ++i;
-        }
-        if (i < n) {
-            // Beyond ASCII: the code page's own encoding of the rest.
-            const QByteArray rest = handOffFileContents({line.mid(i)});
-            std::memcpy(p, rest.constData(), std::size_t(rest.size() - 2));
-            p += rest.size() - 2;
-        }
-        *p++ = '\r';
-        *p++ = '\n';
-    }
+    QByteArray out;
+    out.reserve(size);
+    for (const QString& line : lines)
+        appendProgramLine(out, line);
     return out;
+}
+
+bool saveTrueTypeGCode(outline::FontEngineInterface& fonts, const TrueTypeText& text, const GCodeSettings& settings,
+                       const TextBounds& bounds, const QString& path, ScaleProblem& problem, QString* error,
+                       RunProgress* progress)
+{
+    ProgramScale scale;
+    problem = gcodeScale(settings, bounds, scale);
+    if (problem != ScaleProblem::None)
+        return false;
+    ProgramFileSink file(path, !settings.blanks);
+    if (!file.open(error))
+        return false;
+    GCodeWriter writer(settings, &file);
+    writer.setScale(bounds);
+    writer.writeStart();
+    runPass(fonts, text, writer, text.circle, progress);
+    writer.writeEnd();
+    return file.commit(error);
 }
 
 } // namespace writers

@@ -63,5 +63,14 @@ std::int64_t characterCount(const TrueTypeText& text);
 // Program lines as the CNC editor saves them: Windows-1252, CR LF after
 // every line.
 QByteArray programFileContents(const QStringList& lines);
+void appendProgramLine(QByteArray& out, const QString& line);
+
+// The G-code program streamed into path (the file replaced only when
+// complete), as the CNC editor would save it. False with the reason in
+// error when nothing could be written; problem tells a text that cannot be
+// scaled (nothing written then either).
+bool saveTrueTypeGCode(outline::FontEngineInterface& fonts, const TrueTypeText& text, const GCodeSettings& settings,
+                       const TextBounds& bounds, const QString& path, ScaleProblem& problem,
+                       QString* error = nullptr, RunProgress* progress = nullptr);
 
 } // namespace writers
