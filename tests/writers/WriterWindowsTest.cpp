@@ -368,3 +368,23 @@ TEST(WriterRunTest, CancelStopsTheWorkAndReportsItIncomplete)
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
     EXPECT_FALSE(completedResult);
 }
+
+TEST_F(WriterDialogs, ExitDxfWritesThePagesTextWithTheDivisorInForce)
+{
+    WindowSet windows(*context);
+    MainWindow& main = windows.mainWindow();
+    ASSERT_NE(main.trueTypePage(), nullptr);
+    main.trueTypePage()->Memo2->setPlainText("Ende\nzwei");
+    const QString file = dataFile("exit.dxf");
+    ASSERT_TRUE(writeExitDxf(main, file));
+
+    TrueTypeText text;
+    text.settings = main.trueTypePage()->settings();
+    text.lines = main.trueTypePage()->textLines();
+    platform::FontEngine fonts;
+    EXPECT_EQ(testsupport::readFile(file), trueTypeDxf(fonts, text, DxfTextOptions{})) << "divisor 72";
+
+    EXPECT_FALSE(writeExitDxf(main, dataFile("missing/exit.dxf")));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, MainMessage(texts, 8));
+}
