@@ -137,8 +137,8 @@ int runJob(const QStringList& positional, QTextStream& err)
         platform::FontEngine fonts;
         return writers::runTrueTypeJob(*job, fonts, *setup->settings, setup->folders, err);
     }
-    err << "lettrax: the " << jobModeKeyword(job->mode) << " job is not available yet in this version; nothing was written."
-        << Qt::endl;
+    err << "lettrax: the " << jobModeKeyword(job->mode)
+        << " job is not available yet in this version; nothing was written." << Qt::endl;
     return 3;
 }
 
