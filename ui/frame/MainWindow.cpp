@@ -11,6 +11,9 @@
 #include "ui/frame/ProgramInfo.h"
 #include "ui/frame/TranslateAll.h"
 #include "ui/frame/WindowSet.h"
+#include "ui/singleline/BuiltInFontPage.h"
+#include "ui/singleline/SingleLinePage.h"
+#include "ui/singleline/SingleLineWriters.h"
 #include "ui/truetype/KreisForm.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/writers/GCodeForm.h"
@@ -97,8 +100,11 @@ void MainWindow::replacePage(int index, QWidget* page)
 void MainWindow::setWindowSet(WindowSet* windows)
 {
     windows_ = windows;
-    trueTypePage_->setCircleDialog(windows->get<KreisForm>(QStringLiteral("TKreisForm")));
+    auto* circle = windows->get<KreisForm>(QStringLiteral("TKreisForm"));
+    trueTypePage_->setCircleDialog(circle);
+    singleLinePage_->setCircleDialog(circle);
     new TrueTypeWriters(context_, *trueTypePage_, *windows);
+    new SingleLineWriters(context_, *singleLinePage_, *windows);
 }
 
 void MainWindow::buildMenus()
@@ -133,14 +139,16 @@ void MainWindow::buildPages()
     subdivision_[0] = trueTypePage_->subdivisionCombo();
     trueTypePage_->addStoredControls(*stored_);
 
-    // Pages still to come keep their subdivision choice in a hidden box, so
-    // options.dat keeps what the user chose.
-    const std::array<const char*, 3> names{"Anzlinien", "Anzlinien2", "Anzlinien3"};
-    const std::array<int, 3> pageOf{TrueTypePage, SingleLinePage, StencilPage};
-    for (int i = 1; i < 3; ++i) {
-        subdivision_[i] = makeSubdivisionCombo(QString::fromLatin1(names[i]), pages_->widget(pageOf[i]));
-        subdivision_[i]->hide();
-    }
+    singleLinePage_ = new ::SingleLinePage(context_, pages_);
+    replacePage(SingleLinePage, singleLinePage_);
+    replacePage(BuiltInVectorFontPage, singleLinePage_->builtInFontPage());
+    subdivision_[1] = singleLinePage_->subdivisionCombo();
+    singleLinePage_->addStoredControls(*stored_);
+
+    // The stencil page is still to come: its subdivision choice waits in a
+    // hidden box, so options.dat keeps what the user chose.
+    subdivision_[2] = makeSubdivisionCombo(QStringLiteral("Anzlinien3"), pages_->widget(StencilPage));
+    subdivision_[2]->hide();
 }
 
 QWidget* MainWindow::buildBottomBar()
@@ -203,6 +211,7 @@ void MainWindow::startUp()
             TranslateAll(texts, window);
     }
     notfirst_ = true;
+    singleLinePage_->startUp();
     applicationTitle_ = texts.Translate(kApplicationTitle);
 }
 

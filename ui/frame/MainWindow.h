@@ -13,6 +13,7 @@ class QComboBox;
 class QPushButton;
 class QTabWidget;
 class TrueTypePage;
+class SingleLinePage;
 class WindowSet;
 struct AppContext;
 
@@ -34,6 +35,7 @@ public:
 
     QTabWidget* pages() const { return pages_; }
     ::TrueTypePage* trueTypePage() const { return trueTypePage_; }
+    ::SingleLinePage* singleLinePage() const { return singleLinePage_; }
     // The subdivision choice of the TrueType (0), single-line (1) and stencil
     // (2) pages, kept in options.dat.
     QComboBox* subdivisionCombo(int which) const { return subdivision_[which]; }
@@ -72,6 +74,7 @@ private:
     WindowSet* windows_ = nullptr;
     QTabWidget* pages_ = nullptr;
     ::TrueTypePage* trueTypePage_ = nullptr;
+    ::SingleLinePage* singleLinePage_ = nullptr;
     std::array<QComboBox*, 3> subdivision_{};
     LanguageMenu* languageMenu_ = nullptr;
     QPushButton* languageButton_ = nullptr;
