@@ -72,5 +72,3 @@ BENCHMARK(BM_LoadEveryCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveEveryCode)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include "writers/StoredSettings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -119,7 +120,10 @@ FontStore jobFont(const CommandLineJob& job, const AppFolders& folders, QTextStr
             << "\"; the text is written in Arial" << Qt::endl;
         return font;
     }
-    const FontChoiceResult chosen = loadOfferedFont(font, offered[std::size_t(index)], unknown);
+    const OfferedFont& entry = offered[std::size_t(index)];
+    if (!arial.isEmpty() && entry.path == QFileInfo(arial).absoluteFilePath())
+        return font; // already loaded
+    const FontChoiceResult chosen = loadOfferedFont(font, entry, unknown);
     if (const char* problem = loadProblem(chosen.status)) {
         err << "lettrax: warning: " << chosen.path << ": " << problem
             << (chosen.changedStore() ? "" : "; the text is written in Arial") << Qt::endl;
