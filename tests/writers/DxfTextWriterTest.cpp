@@ -1,6 +1,7 @@
 #include "DxfParse.h"
 #include "TestFonts.h"
 #include "TestSupport.h"
+#include "platform/font/FontEngine.h"
 #include "writers/DxfTextWriter.h"
 
 #include <QTemporaryDir>
@@ -178,4 +179,18 @@ TEST_F(DxfText, StreamedFileEqualsTheTextAndReplacesOnlyWhenComplete)
 
     EXPECT_FALSE(saveTrueTypeDxf(fonts, text, options, dir.filePath("missing/x.dxf"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(DxfTextRealFont, CapitalIIsOneClosedPolylineWithOneVertexMoreThanSegments)
+{
+    platform::FontEngine fonts;
+    TrueTypeText text;
+    text.settings.fontName = "Liberation Sans";
+    text.lines = {"I"};
+    const auto polylines = parsePolylines(trueTypeDxf(fonts, text, DxfTextOptions{}));
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_TRUE(polylines[0].closed);
+    ASSERT_EQ(polylines[0].vertices.size(), 5u);
+    EXPECT_EQ(polylines[0].vertices.front().x, polylines[0].vertices.back().x);
+    EXPECT_EQ(polylines[0].vertices.front().y, polylines[0].vertices.back().y);
 }
