@@ -1,0 +1,134 @@
+#include "frame/SettingsStore.h"
+#include "texttable/TextTable.h"
+#include "ui/cnc/BackplotRun.h"
+#include "ui/cnc/BackplotWidget.h"
+#include "ui/editor/TextEditorLF.h"
+#include "ui/frame/AppContext.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Plot {
+    Plot() : store(dir.filePath("settings.ini")), context{AppFolders{dir.path(), dir.path()}, texts, store}
+    {
+        context.commandLine = true;
+        view.resize(400, 300);
+    }
+    void load(const QByteArray& program)
+    {
+        editor.insertText(program);
+        editor.setCaretPosition(0);
+    }
+    QTemporaryDir dir;
+    TextTable texts;
+    SettingsStore store;
+    AppContext context;
+    TTextEditorLF editor;
+    BackplotWidget view;
+    BackplotRun run{context, editor, view};
+};
+
+template <class F>
+bool waitFor(F&& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The centre of the drawn line of a block in the current view.
+QPoint pixelOfBlock(BackplotWidget& view, const BackplotPath& path, qint64 textStart)
+{
+    view.picture();
+    for (qint64 i = 1; i < path.size(); ++i)
+        if (path.at(i).textStart == textStart && path.at(i).visible) {
+            const Mat4 M = view.view().matrix(view.width(), view.height());
+            const ScreenPoint a = projectSegment(M, path.at(i - 1)), b = projectSegment(M, path.at(i));
+            return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+        }
+    return {-1, -1};
+}
+
+} // namespace
+
+TEST(BackplotWidget, ClickOnALineSelectsItsBlock)
+{
+    Plot p;
+    const QByteArray program = "G0 X10 Y0\nG1 X10 Y20\nG1 X-5 Y20\n";
+    p.load(program);
+    p.run.runNow();
+    applyFixedView(p.view.view(), FixedView::Top);
+    p.view.viewChanged();
+    ASSERT_TRUE(p.view.zoomToFit());
+    const qint64 second = program.indexOf("G1 X10");
+    const QPoint at = pixelOfBlock(p.view, p.run.interpreter().lines(), second);
+    ASSERT_GE(at.x(), 0);
+    QTest::mouseClick(&p.view, Qt::LeftButton, {}, at);
+    EXPECT_EQ(p.editor.document().markx(), second);
+    EXPECT_EQ(p.editor.document().curx(), program.indexOf("G1 X-5") - 1);
+
+    // Background: nothing selected, a drag would start instead.
+    p.editor.setCaretPosition(0);
+    QTest::mouseClick(&p.view, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(p.editor.IsSomethingSelected());
+}
+
+TEST(BackplotWidget, DragRotatesAndPansAndWheelZooms)
+{
+    Plot p;
+    p.load("G1 X1\n");
+    p.run.runNow();
+    const BackplotView before = p.view.view();
+    QTest::mousePress(&p.view, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(105, 55), QPointF(105, 55), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&p.view, &move);
+    QTest::mouseRelease(&p.view, Qt::LeftButton, {}, QPoint(105, 55));
+    EXPECT_DOUBLE_EQ(p.view.view().rotzv, before.rotzv + 1.0);
+    EXPECT_DOUBLE_EQ(p.view.view().rotxv, before.rotxv - 0.5);
+
+    p.view.setTool(BackplotWidget::Tool::Hand);
+    QTest::mousePress(&p.view, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&p.view, Qt::LeftButton, {}, QPoint(25, 0));
+    EXPECT_EQ(p.view.view().tx, 20);
+    EXPECT_EQ(p.view.view().ty, -5);
+}
+
+TEST(BackplotWidget, ZoomToFitWithOnlyTheAxesDoesNothing)
+{
+    Plot p;
+    p.load("(nothing but a comment)\n");
+    p.run.runNow();
+    const double zoom = p.view.view().zoom;
+    EXPECT_FALSE(p.view.zoomToFit());
+    EXPECT_EQ(p.view.view().zoom, zoom);
+}
+
+TEST(BackplotWidget, OneLineAdvancesOneBlockAtATime)
+{
+    Plot p;
+    const QByteArray program = "G1 X1\nG1 X2\nG1 X3\nG1 X4\n";
+    p.load(program);
+    GcodeInterpreter& run = p.run.interpreter();
+    for (qint64 n = 1; n <= 3; ++n) {
+        p.run.oneLine();
+        ASSERT_TRUE(waitFor([&] { return p.run.paused() && run.blocksExecuted() == n; })) << n;
+        // Nothing runs on by itself.
+        QTest::qWait(150);
+        EXPECT_EQ(run.blocksExecuted(), n);
+        EXPECT_EQ(p.editor.document().selStart(), 6 * (n - 1)) << n;
+    }
+    p.run.refresh();
+    ASSERT_TRUE(waitFor([&] { return !p.run.running(); }));
+    EXPECT_EQ(run.blocksExecuted(), 4);
+}

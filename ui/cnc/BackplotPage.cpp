@@ -1,0 +1,145 @@
+#include "ui/cnc/BackplotPage.h"
+
+#include "ui/cnc/BackplotRun.h"
+#include "ui/cnc/BackplotWidget.h"
+#include "ui/editor/TextEditorLF.h"
+#include "ui/frame/AppContext.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+BackplotPage::BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* parent)
+    : QWidget(parent), context_(context), editor_(editor), view_(new BackplotWidget(this)),
+      run_(new BackplotRun(context, *editor, *view_, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* runBar = new QToolBar(this);
+    BackplotRun* r = run_;
+    addButton(runBar, u"Darstellung aktuallisieren", [r] { r->refresh(); });
+    addButton(runBar, u"Berechnung unterbrechen", [r] { r->stop(); });
+    addButton(runBar, u"Zum Anfang des Programms", [r] { r->toStart(); });
+    addButton(runBar, u"Animieren", [r] { r->animate(); });
+    addButton(runBar, u"Pause", [r] { r->pause(); });
+    addButton(runBar, u"Eine Zeile weiter", [r] { r->oneLine(); });
+    addButton(runBar, u"Plot bis zum Cursor", [r] { r->plotTo(); });
+    addButton(runBar, u"Plot ab dem Cursor", [r] { r->plotFrom(); });
+    addButton(runBar, u"Auswahl bzw aktuelle Zeile plotten", [r] { r->plotSelection(); });
+    runBar->addSeparator();
+    runBar->addWidget(new QLabel(QStringLiteral("Verzögerung:"), runBar));
+    verzoeg_ = new QSpinBox(runBar);
+    verzoeg_->setRange(0, 1000000000);
+    verzoeg_->setSingleStep(10);
+    verzoeg_->setValue(50);
+    verzoeg_->setObjectName(QStringLiteral("verzoeg"));
+    runBar->addWidget(verzoeg_);
+    connect(verzoeg_, &QSpinBox::valueChanged, this, [this](int ms) {
+        InterpreterOptions o = run_->options();
+        o.animationDelayMs = ms;
+        run_->setOptions(o);
+    });
+    layout->addWidget(runBar);
+
+    auto* viewBar = new QToolBar(this);
+    static const char16_t* const views[] = {u"Oben", u"Unten", u"Von vorne", u"Von hinten", u"Von rechts",
+                                            u"Von links", u"Isometische 3D Darstellung"};
+    for (int i = 0; i < 7; ++i)
+        addButton(viewBar, views[i], [this, i] { fixedView(i); });
+    viewBar->addSeparator();
+    BackplotWidget* v = view_;
+    auto change = [v](void (BackplotView::*step)()) {
+        return [v, step] {
+            (v->view().*step)();
+            v->viewChanged();
+        };
+    };
+    addButton(viewBar, u"Vergrößern", change(&BackplotView::zoomIn));
+    addButton(viewBar, u"Verkleinern", change(&BackplotView::zoomOut));
+    addButton(viewBar, u"Nach links rotieren", change(&BackplotView::rotateLeft));
+    addButton(viewBar, u"Nach rechts rotieren", change(&BackplotView::rotateRight));
+    addButton(viewBar, u"Nach oben rotieren", change(&BackplotView::rotateUp));
+    addButton(viewBar, u"Nach unten rotieren", change(&BackplotView::rotateDown));
+    addButton(viewBar, u"Zoom so dass alles ins Fenster passt", [v] { v->zoomToFit(); });
+    viewBar->addSeparator();
+    auto* tools = new QActionGroup(this);
+    auto tool = [&](const char16_t* text, BackplotWidget::Tool t) {
+        QAction* a = addButton(viewBar, text, [v, t] { v->setTool(t); });
+        a->setCheckable(true);
+        a->setChecked(t == BackplotWidget::Tool::Rotate);
+        tools->addAction(a);
+    };
+    tool(u"Zeiger: Linien anklicken und auswählen", BackplotWidget::Tool::Pointer);
+    tool(u"Rotieren: rotieren, auswählen; rechte Maustaste: verschieben", BackplotWidget::Tool::Rotate);
+    tool(u"Hand: verschieben", BackplotWidget::Tool::Hand);
+    layout->addWidget(viewBar);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->addWidget(editor_);
+    splitter_->addWidget(view_);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 2);
+    layout->addWidget(splitter_, 1);
+
+    rotateTimer_ = new QTimer(this);
+    rotateTimer_->setInterval(30);
+    connect(rotateTimer_, &QTimer::timeout, this, [v] {
+        v->view().autoRotateTick();
+        v->viewChanged();
+    });
+    editTimer_ = new QTimer(this);
+    editTimer_->setSingleShot(true);
+    editTimer_->setInterval(1000);
+    connect(editTimer_, &QTimer::timeout, this, [r] {
+        if (!r->running())
+            r->refresh();
+    });
+}
+
+QAction* BackplotPage::addButton(QToolBar* bar, const char16_t* text, std::function<void()> run)
+{
+    const QString german = QString::fromUtf16(text);
+    QAction* a = bar->addAction(german);
+    a->setToolTip(a->text());
+    a->setData(german);
+    connect(a, &QAction::triggered, this, std::move(run));
+    actions_.append(a);
+    return a;
+}
+
+QAction* BackplotPage::action(const QString& german) const
+{
+    for (QAction* a : actions_)
+        if (a->data().toString() == german)
+            return a;
+    return nullptr;
+}
+
+void BackplotPage::fixedView(int which)
+{
+    static constexpr FixedView table[] = {FixedView::Top,   FixedView::Bottom, FixedView::Front, FixedView::Back,
+                                          FixedView::Right, FixedView::Left,   FixedView::Iso};
+    applyFixedView(view_->view(), table[which]);
+    view_->viewChanged();
+    view_->zoomToFit();
+}
+
+void BackplotPage::setAutoRotate(bool on)
+{
+    if (on)
+        rotateTimer_->start();
+    else
+        rotateTimer_->stop();
+}
+
+void BackplotPage::textEdited()
+{
+    editTimer_->start();
+}

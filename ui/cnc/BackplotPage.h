@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+struct AppContext;
+class BackplotRun;
+class BackplotWidget;
+class QAction;
+class QSpinBox;
+class QSplitter;
+class QTimer;
+class TTextEditorLF;
+
+// The page "G-Code ansehen": the program text on the left, the backplot on
+// the right, above them the run controls and the view controls.
+class BackplotPage : public QWidget {
+    Q_OBJECT
+public:
+    BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* parent = nullptr);
+
+    BackplotWidget* view() const { return view_; }
+    BackplotRun* run() const { return run_; }
+    QSpinBox* delay() const { return verzoeg_; }
+    QAction* action(const QString& german) const;
+    // Turns the view on a 30 ms timer ("Automatisch rotieren").
+    void setAutoRotate(bool on);
+    // Called on every edit: the plot follows one second after the last one.
+    void textEdited();
+
+private:
+    QAction* addButton(class QToolBar* bar, const char16_t* text, std::function<void()> run);
+    void fixedView(int which);
+
+    AppContext& context_;
+    TTextEditorLF* editor_;
+    BackplotWidget* view_;
+    BackplotRun* run_;
+    QSpinBox* verzoeg_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QTimer* rotateTimer_ = nullptr;
+    QTimer* editTimer_ = nullptr;
+    QList<QAction*> actions_;
+};

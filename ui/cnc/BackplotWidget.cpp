@@ -1,0 +1,222 @@
+#include "ui/cnc/BackplotWidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+BackplotWidget::BackplotWidget(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    style_.labelFont = QFont(QStringLiteral("Arial"));
+    style_.labelFont.setPixelSize(13);
+    style_.labelFont.setBold(true);
+    style_.labelColor = 0xFFFFFF;
+}
+
+void BackplotWidget::setPath(const BackplotPath* path)
+{
+    path_ = path;
+    pathRestarted();
+}
+
+void BackplotWidget::pathRestarted()
+{
+    scene_.invalidate();
+    dirty_ = true;
+    update();
+}
+
+void BackplotWidget::pathGrew()
+{
+    if (dirty_ || !path_ || bit_.size() != size()) {
+        dirty_ = true;
+        update();
+        return;
+    }
+    const qint64 drawn = scene_.size();
+    scene_.update(*path_, lastmat_);
+    if (scene_.size() < drawn) { // a new list under the same view
+        dirty_ = true;
+    } else {
+        scene_.drawRange(bit_, style_, drawn, extents_);
+        // The axis symbol stays on top of the lines.
+        drawAxisSymbol(bit_, view_.orientation(), style_);
+    }
+    update();
+}
+
+void BackplotWidget::viewChanged()
+{
+    dirty_ = true;
+    update();
+}
+
+void BackplotWidget::setStyle(const BackplotStyle& style)
+{
+    style_ = style;
+    viewChanged();
+}
+
+void BackplotWidget::setCaret(qint64 position)
+{
+    if (position == caret_)
+        return;
+    caret_ = position;
+    update();
+}
+
+void BackplotWidget::setDiameterMode(bool on)
+{
+    diameterMode_ = on;
+    update();
+}
+
+void BackplotWidget::render()
+{
+    const int w = std::max(1, width()), h = std::max(1, height());
+    if (bit_.size() != QSize(w, h))
+        bit_ = QImage(w, h, QImage::Format_RGB32);
+    bit_.fill(QColor(QRgb(0xFF000000u | style_.colors.background)));
+    lastmat_ = view_.matrix(w, h);
+    hasinverted_ = lastmat_.inverted(lastinvert_);
+    extents_ = PixelExtents{};
+    if (path_) {
+        scene_.update(*path_, lastmat_);
+        scene_.drawRange(bit_, style_, 0, extents_);
+    }
+    drawAxisSymbol(bit_, view_.orientation(), style_);
+    dirty_ = false;
+}
+
+void BackplotWidget::ensureRendered()
+{
+    if (dirty_ || bit_.size() != QSize(std::max(1, width()), std::max(1, height())))
+        render();
+}
+
+const QImage& BackplotWidget::picture()
+{
+    ensureRendered();
+    return bit_;
+}
+
+const PixelExtents& BackplotWidget::extents()
+{
+    ensureRendered();
+    return extents_;
+}
+
+qint64 BackplotWidget::segmentAt(int x, int y)
+{
+    ensureRendered();
+    return scene_.pick(x, y);
+}
+
+void BackplotWidget::paintEvent(QPaintEvent*)
+{
+    ensureRendered();
+    QPainter painter(this);
+    const qint64 k = path_ && caret_ >= 0 ? scene_.caretSegment(caret_) : -1;
+    if (k < 0) {
+        painter.drawImage(0, 0, bit_);
+        return;
+    }
+    frame_ = bit_.copy();
+    const BackplotSegment s = path_->at(k);
+    drawCaretMarker(frame_, scene_.point(k), caretCoordinates(s.x, s.y, s.z, diameterMode_), style_);
+    painter.drawImage(0, 0, frame_);
+}
+
+bool BackplotWidget::zoomToFit()
+{
+    ensureRendered();
+    if (!fitZoom(view_, extents_, bit_.width(), bit_.height()))
+        return false;
+    render();
+    centreOn(view_, extents_, bit_.width(), bit_.height());
+    render();
+    update();
+    return true;
+}
+
+void BackplotWidget::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPoint at = event->position().toPoint();
+    if (tool_ == Tool::Pointer || tool_ == Tool::Rotate) {
+        const qint64 k = segmentAt(at.x(), at.y());
+        if (k >= 0 && scene_.textStart(k) >= 0) {
+            emit segmentPicked(scene_.textStart(k), scene_.textEnd(k));
+            update();
+            return;
+        }
+    }
+    if (tool_ == Tool::Pointer)
+        return;
+    const bool left = event->button() == Qt::LeftButton;
+    mmode_ = tool_ == Tool::Rotate ? (left ? 0 : 1) : (left ? 1 : 0);
+    moveit_ = true;
+    start_ = at;
+    orotzv_ = view_.rotzv;
+    orotxv_ = view_.rotxv;
+    otx_ = view_.tx;
+    oty_ = view_.ty;
+}
+
+void BackplotWidget::dragTo(QPoint at)
+{
+    if (!moveit_)
+        return;
+    if (mmode_ == 1) {
+        view_.tx = otx_ + (at.x() - start_.x());
+        view_.ty = oty_ + (at.y() - start_.y());
+    } else {
+        view_.rotzv = orotzv_ + (at.x() - start_.x()) / 100.0;
+        view_.rotxv = orotxv_ + (start_.y() - at.y()) / 100.0;
+    }
+    viewChanged();
+}
+
+void BackplotWidget::showCoordinates(QPoint at)
+{
+    if (!hasinverted_)
+        return;
+    double x, y, z;
+    unprojectPixel(lastinvert_, at.x(), at.y(), x, y, z);
+    emit coordinatesChanged(statusCoordinates(x, y, z, diameterMode_));
+}
+
+void BackplotWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    dragTo(at);
+    showCoordinates(at);
+}
+
+void BackplotWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    dragTo(at);
+    showCoordinates(at);
+    moveit_ = false;
+}
+
+void BackplotWidget::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    if (delta > 0)
+        view_.zoomIn();
+    else
+        view_.zoomOut();
+    viewChanged();
+    event->accept();
+}
+
+void BackplotWidget::resizeEvent(QResizeEvent*)
+{
+    dirty_ = true;
+}
