@@ -1,4 +1,9 @@
+#include "TestSupport.h"
+
 #include "frame/SettingsStore.h"
+#include "texttable/TextTableLoad.h"
+#include "ui/cnc/BackplotPage.h"
+#include "ui/frame/TranslateAll.h"
 #include "texttable/TextTable.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
@@ -11,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -131,4 +138,30 @@ TEST(BackplotWidget, OneLineAdvancesOneBlockAtATime)
     p.run.refresh();
     ASSERT_TRUE(waitFor([&] { return !p.run.running(); }));
     EXPECT_EQ(run.blocksExecuted(), 4);
+}
+
+TEST(BackplotWidget, EveryTextOfThePageHasATranslation)
+{
+    Plot p;
+    TextTable shipped;
+    QTemporaryDir empty;
+    LoadTable(shipped, AppFolders{testsupport::shareDir(), empty.path()});
+    ASSERT_GT(shipped.records().size(), 10u);
+    std::set<QString> seen;
+    p.texts.setRecords(shipped.records());
+    p.texts.setLanguage(1);
+    p.texts.setLookupObserver([&](const QString& key) { seen.insert(key); });
+    auto* editor = new TTextEditorLF;
+    BackplotPage page(p.context, editor);
+    TranslateAll(p.texts, &page);
+    QStringList missing;
+    for (const QString& key : seen) {
+        const int row = shipped.findRecord(key);
+        if (row < 0 || shipped.records()[size_t(row)].columns[1].isEmpty())
+            missing << key;
+    }
+    EXPECT_GT(seen.size(), 25u);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(page.action(QStringLiteral("Pause")), nullptr);
+    EXPECT_EQ(page.action(QStringLiteral("Eine Zeile weiter"))->text(), QStringLiteral("Next line"));
 }
