@@ -48,6 +48,11 @@ const FontStore::Glyph& FontStore::buchstaben(int code) const
 FontStore::Glyph& FontStore::buchstaben(int code)
 {
     Q_ASSERT(hasEntry(code));
+    if (!hasEntry(code)) {
+        // Never part of the font: what is written here is thrown away.
+        spare_.clear();
+        return spare_;
+    }
     auto& page = pages_[code >> kPageBits];
     if (!page)
         page = std::make_unique<Page>();

@@ -35,7 +35,8 @@ public:
 
     // The glyph of a code; an empty list for a code without glyph or entry.
     const Glyph& buchstaben(int code) const;
-    // The glyph to change; code must have an entry.
+    // The glyph to change; code must have an entry (a list for other codes
+    // belongs to no character).
     Glyph& buchstaben(int code);
 
     double buchstabenbreitea(int code) const { return hasEntry(code) ? widthA_[index(code)] : 0.0; }
@@ -71,6 +72,7 @@ private:
     std::vector<double> widthA_;
     std::vector<double> widthBC_;
     QString buchstabenbreite_;
+    Glyph spare_;
 };
 
 } // namespace singleline
