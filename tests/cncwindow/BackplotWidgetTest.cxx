@@ -165,3 +165,36 @@ TEST(BackplotWidget, EveryTextOfThePageHasATranslation)
     ASSERT_NE(page.action(QStringLiteral("Pause")), nullptr);
     EXPECT_EQ(page.action(QStringLiteral("Eine Zeile weiter"))->text(), QStringLiteral("Next line"));
 }
+
+namespace {
+struct RecordingPrompts : UserPrompts {
+    void error(QWidget*, const QString& caption, const QString& text) override { errors << caption + ": " + text; }
+    QStringList errors;
+};
+} // namespace
+
+TEST(BackplotWidget, DxfExportWritesTheRunAndReportsAFileThatCannotBeWritten)
+{
+    Plot p;
+    RecordingPrompts prompts;
+    p.context.prompts = &prompts;
+    auto* editor = new TTextEditorLF;
+    BackplotPage page(p.context, editor);
+    editor->insertText("G0 X1 Y2\nG1 X3\n");
+    page.run()->runNow();
+    const QString target = p.dir.filePath("path.dxf");
+    page.chooseDxfFile = [&] { return target; };
+    ASSERT_TRUE(page.DXFExport1Click());
+    const QByteArray dxf = testsupport::readFile(target);
+    EXPECT_EQ(dxf.count("POLYLINE"), 1);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    page.chooseDxfFile = [&] { return p.dir.filePath("missing-folder/path.dxf"); };
+    EXPECT_FALSE(page.DXFExport1Click());
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors.front().contains(QStringLiteral("missing-folder/path.dxf")));
+
+    page.chooseDxfFile = [] { return QString(); }; // cancelled
+    EXPECT_FALSE(page.DXFExport1Click());
+    EXPECT_EQ(prompts.errors.size(), 1);
+}

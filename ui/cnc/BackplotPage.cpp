@@ -1,5 +1,7 @@
 #include "ui/cnc/BackplotPage.h"
 
+#include "cnc/BackplotDxf.h"
+#include "texttable/TextTable.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
 #include "ui/editor/TextEditorLF.h"
@@ -7,6 +9,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFileDialog>
 #include <QLabel>
 #include <QSpinBox>
 #include <QSplitter>
@@ -94,6 +97,14 @@ BackplotPage::BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* 
         v->view().autoRotateTick();
         v->viewChanged();
     });
+    chooseDxfFile = [this] {
+        QFileDialog dialog(this, context_.texts.Translate(QStringLiteral("DXF Export...")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(context_.texts.Translate(QStringLiteral("DXF Dateien")) + QStringLiteral(" (*.dxf)"));
+        dialog.setDefaultSuffix(QStringLiteral("dxf"));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
+                                                                                        : QString();
+    };
     editTimer_ = new QTimer(this);
     editTimer_->setSingleShot(true);
     editTimer_->setInterval(1000);
@@ -142,4 +153,20 @@ void BackplotPage::setAutoRotate(bool on)
 void BackplotPage::textEdited()
 {
     editTimer_->start();
+}
+
+bool BackplotPage::DXFExport1Click()
+{
+    const QString name = chooseDxfFile ? chooseDxfFile() : QString();
+    if (name.isEmpty())
+        return false;
+    QString why;
+    if (DXFExport(run_->interpreter().lines(), name, &why))
+        return true;
+    // Saying nothing here would leave the user believing the file exists.
+    context_.ask().error(this, context_.texts.Translate(QStringLiteral("DXF Export...")),
+                         context_.texts.Translate(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden."))
+                                 .arg(name)
+                             + (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
+    return false;
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 struct AppContext;
 class BackplotRun;
 class BackplotWidget;
@@ -24,6 +26,11 @@ public:
     QAction* action(const QString& german) const;
     // Turns the view on a 30 ms timer ("Automatisch rotieren").
     void setAutoRotate(bool on);
+    // "DXF Export...": the tool path of the last run as 3D polylines. True
+    // when written; a file that cannot be written is reported.
+    bool DXFExport1Click();
+    // The save dialog; tests replace it. Empty means cancelled.
+    std::function<QString()> chooseDxfFile;
     // Called on every edit: the plot follows one second after the last one.
     void textEdited();
 
