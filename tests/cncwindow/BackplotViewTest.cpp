@@ -1,4 +1,5 @@
 #include "backplot/BackplotScene.h"
+#include "backplot/PicturePrint.h"
 #include "backplot/PixelLines.h"
 #include "backplot/ViewMatrix.h"
 
@@ -297,4 +298,32 @@ TEST(BackplotScene, LinesAreClippedAndDottedPensKeepTheirGaps)
     for (int x = 0; x <= 8; ++x)
         dots += image.pixel(x, 10) == qRgb(0, 255, 0) ? '#' : '.';
     EXPECT_EQ(dots, "#..#.#..#");
+}
+
+TEST(PicturePrint, TargetRectangle)
+{
+    struct Case {
+        QSize picture, page;
+        PicturePrintOptions options;
+        QRect expected;
+    };
+    PicturePrintOptions full; // whole page, aspect kept, at the origin
+    PicturePrintOptions stretched = full;
+    stretched.keepAspect = false;
+    PicturePrintOptions centred = full;
+    centred.centred = true;
+    PicturePrintOptions custom;
+    custom.fullPage = false;
+    custom.widthPercent = 33;
+    custom.heightPercent = 250; // out of range: held at 100
+    const Case cases[] = {
+        {{400, 300}, {1000, 2000}, full, {0, 0, 1000, 750}},        // width-limited
+        {{400, 300}, {1000, 500}, full, {0, 0, 667, 500}},          // height-limited
+        {{400, 300}, {1000, 500}, stretched, {0, 0, 1000, 500}},
+        {{400, 300}, {1000, 2000}, centred, {0, 625, 1000, 750}},
+        {{400, 300}, {1001, 2000}, custom, {0, 0, 330, 2000}},
+        {{0, 300}, {1000, 2000}, full, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(picturePrintRect(c.picture, c.page, c.options), c.expected) << c.page.width();
 }
