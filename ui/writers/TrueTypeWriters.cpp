@@ -13,6 +13,7 @@
 #include "ui/writers/EssiForm.h"
 #include "ui/writers/GCodeForm.h"
 #include "ui/writers/WriterRun.h"
+#include "writers/TrueTypeSplineDxf.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -40,7 +41,9 @@ TrueTypeWriters::TrueTypeWriters(AppContext& context, TrueTypePage& page, Window
     connect(page.SaveASDXF, &QPushButton::clicked, this, &TrueTypeWriters::SaveASDXFClick);
     connect(page.SaveAsGCodeBtn, &QPushButton::clicked, this, &TrueTypeWriters::SaveAsGCodeBtnClick);
     connect(page.ESSI1Btn, &QPushButton::clicked, this, &TrueTypeWriters::ESSI1BtnClick);
-    for (QPushButton* button : {page.SaveASDXF, page.SaveAsGCodeBtn, page.ESSI1Btn})
+    connect(page.SaveOutlineAsDXFWithSplines, &QPushButton::clicked, this,
+            &TrueTypeWriters::SaveOutlineAsDXFWithSplinesClick);
+    for (QPushButton* button : {page.SaveASDXF, page.SaveAsGCodeBtn, page.ESSI1Btn, page.SaveOutlineAsDXFWithSplines})
         button->setEnabled(true);
 }
 
@@ -144,6 +147,37 @@ void TrueTypeWriters::SaveASDXFClick()
         [=, this](bool completed) {
             if (completed && !outcome->written)
                 context_.ask().error(&page_, QString(), MainMessage(context_.texts, 8));
+            end();
+        });
+}
+
+void TrueTypeWriters::SaveOutlineAsDXFWithSplinesClick()
+{
+    if (busy_)
+        return;
+    const outline::TrueTypeSettings settings = page_.settings();
+    outdivisor_ = dxfOutdivisor(settings.outputResolution, settings.fontHeight);
+    const QString fileName = chooseDxfFile();
+    if (fileName.isEmpty() || !checkCreatable(fileName))
+        return;
+
+    busy_ = true;
+    const TrueTypeText text = currentText(outdivisor_);
+    const double divisor = outdivisor_;
+    const AppFolders folders = context_.folders;
+    auto status = std::make_shared<DxfStatus>();
+    WriterRun::start(
+        &page_, context_.texts.Translate(u"Ausgabe wird erzeugt..."), context_.texts.Translate(u"Abbrechen"),
+        characterCount(text),
+        [=](outline::FontEngineInterface& fonts, RunProgress& progress) {
+            *status = saveTrueTypeSplineDxf(fonts, text, divisor, folders, fileName, &progress);
+        },
+        [=, this](bool completed) {
+            if (completed && !status->ok) {
+                const QString message = status->message.isEmpty() ? MainMessage(context_.texts, 8)
+                                                                  : status->text(context_.texts);
+                context_.ask().error(&page_, QString(), message);
+            }
             end();
         });
 }

@@ -35,6 +35,7 @@ public:
     bool savefileas(const QString& fileName);
 
     void SaveASDXFClick();
+    void SaveOutlineAsDXFWithSplinesClick();
     void SaveAsGCodeBtnClick();
     void ESSI1BtnClick();
 
