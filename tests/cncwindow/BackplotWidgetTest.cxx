@@ -3,6 +3,7 @@
 #include "frame/SettingsStore.h"
 #include "texttable/TextTableLoad.h"
 #include "ui/cnc/BackplotPage.h"
+#include "ui/cnc/PrintForm.h"
 #include "ui/frame/TranslateAll.h"
 #include "texttable/TextTable.h"
 #include "ui/cnc/BackplotRun.h"
@@ -12,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPrinter>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,6 +157,8 @@ TEST(BackplotWidget, EveryTextOfThePageHasATranslation)
     auto* editor = new TTextEditorLF;
     BackplotPage page(p.context, editor);
     TranslateAll(p.texts, &page);
+    PrintForm print(p.context);
+    TranslateAll(p.texts, &print);
     QStringList missing;
     for (const QString& key : seen) {
         const int row = shipped.findRecord(key);
@@ -197,4 +202,31 @@ TEST(BackplotWidget, DxfExportWritesTheRunAndReportsAFileThatCannotBeWritten)
     page.chooseDxfFile = [] { return QString(); }; // cancelled
     EXPECT_FALSE(page.DXFExport1Click());
     EXPECT_EQ(prompts.errors.size(), 1);
+}
+
+TEST(BackplotWidget, PrintingPutsThePictureOnAPage)
+{
+    Plot p;
+    RecordingPrompts prompts;
+    p.context.prompts = &prompts;
+    auto* editor = new TTextEditorLF;
+    BackplotPage page(p.context, editor);
+    page.resize(600, 400);
+    editor->insertText("G1 X10 Y10\n");
+    page.run()->runNow();
+    PrintForm dialog(p.context);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = p.dir.filePath("plot.pdf");
+    printer.setOutputFileName(pdf);
+
+    QTimer::singleShot(0, &dialog, &QDialog::reject);
+    EXPECT_FALSE(page.printBackplot(dialog, printer));
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    QTimer::singleShot(0, &dialog, &QDialog::accept);
+    ASSERT_TRUE(page.printBackplot(dialog, printer));
+    EXPECT_TRUE(testsupport::readFile(pdf).startsWith("%PDF"));
+    EXPECT_EQ(printer.docName(), QStringLiteral("CNC Backplot"));
+    EXPECT_TRUE(prompts.errors.isEmpty());
 }

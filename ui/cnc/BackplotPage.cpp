@@ -3,6 +3,7 @@
 #include "cnc/BackplotDxf.h"
 #include "texttable/TextTable.h"
 #include "ui/cnc/BackplotRun.h"
+#include "ui/cnc/PrintForm.h"
 #include "ui/cnc/BackplotWidget.h"
 #include "ui/editor/TextEditorLF.h"
 #include "ui/frame/AppContext.h"
@@ -168,5 +169,17 @@ bool BackplotPage::DXFExport1Click()
                          context_.texts.Translate(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden."))
                                  .arg(name)
                              + (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
+    return false;
+}
+
+bool BackplotPage::printBackplot(PrintForm& dialog, QPrinter& printer)
+{
+    const QImage picture = view_->picture().copy();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (printPicture(picture, printer, dialog.options(), QStringLiteral("CNC Backplot")))
+        return true;
+    context_.ask().error(this, QStringLiteral("CNC Backplot"),
+                         context_.texts.Translate(QStringLiteral("Der Druck konnte nicht gestartet werden.")));
     return false;
 }

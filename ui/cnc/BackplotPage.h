@@ -31,6 +31,10 @@ public:
     bool DXFExport1Click();
     // The save dialog; tests replace it. Empty means cancelled.
     std::function<QString()> chooseDxfFile;
+    // "Backplot drucken": the view's picture through the picture print
+    // dialog onto printer, as the job "CNC Backplot". False when cancelled
+    // or the printer failed (reported).
+    bool printBackplot(class PrintForm& dialog, class QPrinter& printer);
     // Called on every edit: the plot follows one second after the last one.
     void textEdited();
 

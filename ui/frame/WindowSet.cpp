@@ -1,6 +1,7 @@
 #include "ui/frame/WindowSet.h"
 
 #include "ui/cnc/CNCForm.h"
+#include "ui/cnc/PrintForm.h"
 #include "ui/frame/AboutBox.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/MainWindow.h"
@@ -48,7 +49,7 @@ const std::array<WindowRow, 35> kWindows{{
     {"TOrdnerForm", u"Ordner für Unterprogramme", nullptr},
     {"TPolygonForm", u"Vieleck", nullptr},
     {"TPortConfigForm", u"Port Einstellungen", nullptr},
-    {"TPrintForm", u"Bild drucken...", nullptr},
+    {"TPrintForm", u"Bild drucken...", [](AppContext& c) -> QWidget* { return new PrintForm(c); }},
     {"TRotationsForm", u"Rotationswinkel eingeben", nullptr},
     {"TSchabloneDruckenForm", u"Schablone Drucken", nullptr},
     {"TShowVariablesForm", u"Variablen anzeigen", nullptr},
