@@ -3,6 +3,7 @@
 #include "frame/SettingsStore.h"
 #include "texttable/TextTableLoad.h"
 #include "ui/cnc/BackplotPage.h"
+#include "ui/cnc/OptionenForm.h"
 #include "ui/cnc/PrintForm.h"
 #include "ui/frame/TranslateAll.h"
 #include "texttable/TextTable.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -159,6 +161,8 @@ TEST(BackplotWidget, EveryTextOfThePageHasATranslation)
     TranslateAll(p.texts, &page);
     PrintForm print(p.context);
     TranslateAll(p.texts, &print);
+    OptionenForm options(p.context);
+    TranslateAll(p.texts, &options);
     QStringList missing;
     for (const QString& key : seen) {
         const int row = shipped.findRecord(key);
@@ -229,4 +233,31 @@ TEST(BackplotWidget, PrintingPutsThePictureOnAPage)
     EXPECT_TRUE(testsupport::readFile(pdf).startsWith("%PDF"));
     EXPECT_EQ(printer.docName(), QStringLiteral("CNC Backplot"));
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST(BackplotWidget, OptionsKeepColoursAndFontSize)
+{
+    Plot p;
+    {
+        OptionenForm form(p.context);
+        EXPECT_EQ(form.colors().g0, 0x00ACFFu);
+        QColor offered;
+        form.chooseColor = [&](const QColor& current) {
+            offered = current;
+            return QColor(1, 2, 3);
+        };
+        form.colorButton(4)->click(); // G2
+        EXPECT_EQ(offered, QColor(0, 255, 0));
+        form.chooseColor = [](const QColor&) { return QColor(); }; // cancelled
+        form.colorButton(1)->click();
+        EXPECT_EQ(form.colors().g2, 0x010203u);
+        EXPECT_EQ(form.colors().background, 0u);
+        form.setFontSize(17);
+        form.save();
+    }
+    OptionenForm again(p.context);
+    again.restore();
+    EXPECT_EQ(again.colors().g2, 0x010203u);
+    EXPECT_EQ(again.colors().g3, 0xFF0000u);
+    EXPECT_EQ(again.fontSize(), 17);
 }

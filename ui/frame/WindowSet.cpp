@@ -1,6 +1,7 @@
 #include "ui/frame/WindowSet.h"
 
 #include "ui/cnc/CNCForm.h"
+#include "ui/cnc/OptionenForm.h"
 #include "ui/cnc/PrintForm.h"
 #include "ui/frame/AboutBox.h"
 #include "ui/frame/AppContext.h"
@@ -45,7 +46,7 @@ const std::array<WindowRow, 35> kWindows{{
     {"TLayerForm", u"Ebenen", nullptr},
     {"TLinienstilForm", u"Linienstil hinzufügen", nullptr},
     {"TNummerBlocksForm", u"Blöcke neu nummerieren", nullptr},
-    {"TOptionenForm", u"Optionen", nullptr},
+    {"TOptionenForm", u"Optionen", [](AppContext& c) -> QWidget* { return new OptionenForm(c); }},
     {"TOrdnerForm", u"Ordner für Unterprogramme", nullptr},
     {"TPolygonForm", u"Vieleck", nullptr},
     {"TPortConfigForm", u"Port Einstellungen", nullptr},

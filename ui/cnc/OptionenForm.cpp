@@ -1,0 +1,99 @@
+#include "ui/cnc/OptionenForm.h"
+
+#include "frame/SettingsStore.h"
+#include "ui/frame/AppContext.h"
+
+#include <QColorDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+const QString kSection = QStringLiteral("TOptionenForm");
+}
+
+OptionenForm::OptionenForm(AppContext& context, QWidget* parent) : QDialog(parent), context_(context)
+{
+    setObjectName(kSection);
+    setWindowTitle(QStringLiteral("Optionen"));
+    auto* layout = new QVBoxLayout(this);
+    static const char16_t* const captions[6] = {u"Hintergrundfarbe...",  u"Farbe für G1 Linien",
+                                                u"Farbe für G0 Linien",  u"Farbe für G2 Linien",
+                                                u"Farbe für G3 Linien",  u"Farbe für Achsen"};
+    for (int i = 0; i < 6; ++i) {
+        buttons_[i] = new QPushButton(QString::fromUtf16(captions[i]), this);
+        connect(buttons_[i], &QPushButton::clicked, this, [this, i] { pick(i + 1); });
+        layout->addWidget(buttons_[i]);
+    }
+    auto* font = new QFormLayout;
+    fontSize_ = new QSpinBox(this);
+    fontSize_->setRange(1, 100);
+    fontSize_->setValue(11);
+    font->addRow(QStringLiteral("Schriftgröße:"), fontSize_);
+    layout->addLayout(font);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    chooseColor = [this](const QColor& current) {
+        return QColorDialog::getColor(current, this, QString(), QColorDialog::ColorDialogOptions());
+    };
+}
+
+quint32& OptionenForm::shape(int n)
+{
+    switch (n) {
+    case 1: return colors_.background;
+    case 2: return colors_.g1;
+    case 3: return colors_.g0;
+    case 4: return colors_.g2;
+    case 5: return colors_.g3;
+    default: break;
+    }
+    return colors_.axes;
+}
+
+void OptionenForm::pick(int n)
+{
+    if (!chooseColor)
+        return;
+    const QColor chosen = chooseColor(QColor(QRgb(0xFF000000u | shape(n))));
+    if (chosen.isValid())
+        shape(n) = chosen.rgb() & 0xFFFFFFu;
+}
+
+void OptionenForm::setColors(const BackplotColors& colors) { colors_ = colors; }
+int OptionenForm::fontSize() const { return fontSize_->value(); }
+void OptionenForm::setFontSize(int size) { fontSize_->setValue(size); }
+
+void OptionenForm::restore()
+{
+    SettingsStore& s = context_.settings;
+    for (int n = 1; n <= 6; ++n) {
+        const QString key = QStringLiteral("Shape%1.Brush.Color").arg(n);
+        bool ok = false;
+        const uint value = s.value(kSection, key).toUInt(&ok);
+        if (ok && value <= 0xFFFFFFu)
+            shape(n) = value;
+    }
+    bool ok = false;
+    const int size = s.value(kSection, QStringLiteral("SpinEdit1.Value")).toInt(&ok);
+    if (ok && size >= 1 && size <= 100)
+        fontSize_->setValue(size);
+}
+
+void OptionenForm::save()
+{
+    SettingsStore& s = context_.settings;
+    for (int n = 1; n <= 6; ++n)
+        s.setValue(kSection, QStringLiteral("Shape%1.Brush.Color").arg(n), uint(shape(n)));
+    s.setValue(kSection, QStringLiteral("SpinEdit1.Value"), fontSize_->value());
+}
