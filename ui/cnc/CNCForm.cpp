@@ -1,6 +1,8 @@
 #include "ui/cnc/CNCForm.h"
 
 #include "texttable/MessageLists.h"
+#include "ui/cnc/BackplotPage.h"
+#include "ui/cnc/BackplotWidget.h"
 #include "texttable/TextTable.h"
 #include "ui/editor/TextEditorLF.h"
 #include "ui/frame/AppContext.h"
@@ -26,7 +28,8 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TCNCForm"));
     setWindowTitle(QString::fromUtf16(kCaption));
-    setCentralWidget(editor_);
+    page_ = new BackplotPage(context_, editor_, this);
+    setCentralWidget(page_);
     editor_->setDoNotSetCaption(true);
     editor_->setDoCNCHilight(true);
     editor_->setCommentDelimiters('(', ')');
@@ -35,6 +38,9 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
     editor_->setOnNeedTranslation([this](const QString& german) { return context_.texts.Translate(german); });
     editor_->setPrompts(&context_.ask());
     connect(editor_, &TTextEditorLF::OnChange, this, &CNCForm::textChanged);
+    connect(editor_, &TTextEditorLF::OnChange, page_, &BackplotPage::textEdited);
+    connect(page_->view(), &BackplotWidget::coordinatesChanged, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
     buildMenus();
     resize(900, 650);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 struct AppContext;
+class BackplotPage;
 class QAction;
 class QLabel;
 class QMenu;
@@ -21,6 +22,7 @@ public:
     ~CNCForm() override;
 
     TTextEditorLF* editor() const { return editor_; }
+    BackplotPage* backplot() const { return page_; }
     const QString& fileName() const { return afilename_; }
     bool isChanged() const { return changed_; }
 
@@ -61,6 +63,7 @@ private:
 
     AppContext& context_;
     TTextEditorLF* editor_;
+    BackplotPage* page_ = nullptr;
     QString maincap_;
     QString afilename_;
     bool changed_ = false;
