@@ -148,7 +148,8 @@ void keepUntranslated(QObject* object) { object->setProperty(kKeepProperty, true
 
 void TranslateAll(TextTable& table, QWidget* root)
 {
-    if (!root)
+    // A window that builds its texts already translated is left alone whole.
+    if (!root || kept(root))
         return;
     if (root->isWindow())
         root->setWindowTitle(translated(table, root->windowTitle()));

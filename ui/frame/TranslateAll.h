@@ -10,7 +10,8 @@ class TextTable;
 // header captions, text lines).
 //
 // Controls whose content is data rather than UI text (font lists, a text the
-// user typed, numbers) are left alone when marked with keepUntranslated().
+// user typed, numbers) are left alone when marked with keepUntranslated();
+// so is a whole window so marked, which translates its own texts.
 void TranslateAll(TextTable& table, QWidget* root);
 
 void keepUntranslated(QObject* object);

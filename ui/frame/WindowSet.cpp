@@ -4,6 +4,8 @@
 #include "ui/cnc/OptionenForm.h"
 #include "ui/cnc/PrintForm.h"
 #include "ui/frame/AboutBox.h"
+#include "ui/macro/AusdruckberechnenForm.h"
+#include "ui/macro/ShowVariablesForm.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/MainWindow.h"
 #include "ui/frame/PlaceholderWindow.h"
@@ -31,7 +33,8 @@ const std::array<WindowRow, 35> kWindows{{
     {"TAddNewLayerForm", u"Neue Ebene hinzufügen", nullptr},
     {"TAddTextForm", u"Text Objekt hinzufügen", nullptr},
     {"TArrayForm", u"Array erstellen", nullptr},
-    {"TAusdruckberechnenForm", u"Ausdruck berechnen", nullptr},
+    {"TAusdruckberechnenForm", u"Ausdruck berechnen",
+     [](AppContext& c) -> QWidget* { return new AusdruckberechnenForm(c); }},
     {"TCNCAddTextForm", u"Text hinzufügen", nullptr},
     {"TCNCForm", u"Veltrop Pathwright 1.0", [](AppContext& c) -> QWidget* { return new CNCForm(c); }},
     {"TCreateFontForm", u"Schriftart neu erzeugen", nullptr},
@@ -53,7 +56,7 @@ const std::array<WindowRow, 35> kWindows{{
     {"TPrintForm", u"Bild drucken...", [](AppContext& c) -> QWidget* { return new PrintForm(c); }},
     {"TRotationsForm", u"Rotationswinkel eingeben", nullptr},
     {"TSchabloneDruckenForm", u"Schablone Drucken", nullptr},
-    {"TShowVariablesForm", u"Variablen anzeigen", nullptr},
+    {"TShowVariablesForm", u"Variablen anzeigen", [](AppContext& c) -> QWidget* { return new ShowVariablesForm(c); }},
     {"TSingleTextForm", u"Single Line Text Object hinzufügen", nullptr},
     {"TSkalierungForm", u"Skalierungsfaktor eingeben", nullptr},
     {"TTranslateForm", u"Übersetzen", [](AppContext& c) -> QWidget* { return new TranslateForm(c); }},

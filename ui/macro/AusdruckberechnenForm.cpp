@@ -7,6 +7,7 @@
 #include "common/Cp1252.h"
 #include "texttable/TextTable.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/TranslateAll.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -23,6 +24,9 @@ AusdruckberechnenForm::AusdruckberechnenForm(AppContext& context, QWidget* paren
 {
     setObjectName(QStringLiteral("TAusdruckberechnenForm"));
     setWindowTitle(context_.texts.Translate(u"Ausdruck berechnen"));
+    // Its texts are made in the current language here, and the calculator's
+    // keys are the evaluator's own words.
+    keepUntranslated(this);
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -116,7 +120,7 @@ void AusdruckberechnenForm::calculate()
     const std::string result = HandleExpression(text, context);
     if (context.mathError) {
         if (!context_.commandLine)
-            QMessageBox::critical(this, windowTitle(), context_.texts.Translate(u"Ungültige Gleitkommaoperation."));
+            context_.ask().error(this, windowTitle(), context_.texts.Translate(u"Ungültige Gleitkommaoperation."));
         return;
     }
     results_->addItem(QString::fromStdString(result));

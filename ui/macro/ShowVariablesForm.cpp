@@ -5,6 +5,7 @@
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/TranslateAll.h"
 
 #include <QFont>
 #include <QListWidget>
@@ -24,6 +25,9 @@ ShowVariablesForm::ShowVariablesForm(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TShowVariablesForm"));
     setWindowTitle(context_.texts.Translate(u"Variablen anzeigen"));
+    // Its texts are made in the current language here, and the calculator's
+    // keys are the evaluator's own words.
+    keepUntranslated(this);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPointSize(13);
