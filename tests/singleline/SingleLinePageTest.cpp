@@ -186,6 +186,8 @@ TEST(SingleLineFonts, OpenSaveNewFontAndNewCharacter)
     EXPECT_EQ(rig.dialogs.filters.back(), QStringLiteral("Mittellinien Schriftart (*.mlf)"));
     EXPECT_EQ(rig.dialogs.suffixes.back(), QStringLiteral("mlf"));
     EXPECT_EQ(testsupport::readFile(saved), writeMlf(fonts.store()));
+    EXPECT_TRUE(rig.listed().contains("Copy")) << "a font saved into the data folder is offered at once";
+    EXPECT_EQ(rig.page->FontOpenCombo->currentText(), QStringLiteral("Arial"));
 
     rig.prompts.answer = QMessageBox::No;
     EXPECT_FALSE(fonts.NewCharBtnClick('A', rig.page.get()));

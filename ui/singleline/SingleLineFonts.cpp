@@ -86,6 +86,10 @@ bool SingleLineFonts::SaveBtnClick(QWidget* parent)
         context_.ask().error(parent, QString(), MainMessage(context_.texts, 8));
         return false;
     }
+    if (started_) {
+        refresh(QString());
+        emit fontListChanged();
+    }
     return true;
 }
 

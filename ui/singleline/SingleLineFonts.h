@@ -31,8 +31,9 @@ public:
     // Returns the index of the entry to select: the loaded Arial, else 0.
     int startUp();
     bool started() const { return started_; }
-    // Lists the fonts again (after a font was saved); the entry of the same
-    // name keeps its place in the result. Returns the index of name or −1.
+    // Lists the fonts again; returns the index of the entry called name, or
+    // −1. Saving a font does it (and signals fontListChanged), so a font
+    // saved into the data folder is offered at once.
     int refresh(const QString& name);
 
     // FontOpenComboChange: loads entry index into the store. Messages are
@@ -60,6 +61,8 @@ public:
 signals:
     // The store changed (a font loaded or converted, glyphs emptied).
     void fontChanged();
+    // The list of offered fonts was made again.
+    void fontListChanged();
 
 private:
     // Shows what a load asks for; signals a changed store.

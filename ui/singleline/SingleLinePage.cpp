@@ -28,6 +28,7 @@
 #include <limits>
 
 using outline::Alignment;
+using singleline::findOffered;
 
 namespace {
 
@@ -244,6 +245,9 @@ void SingleLinePage::connectControls()
     connect(OpenFontNow, &QPushButton::clicked, this, &SingleLinePage::OpenFontNowClick);
     connect(KreisBtn2, &QPushButton::clicked, this, &SingleLinePage::openCircleDialog);
     connect(fonts_, &SingleLineFonts::fontChanged, this, repaint);
+    connect(fonts_, &SingleLineFonts::fontListChanged, this, [this] {
+        fillFontCombo(std::max(findOffered(fonts_->offered(), FontOpenCombo->currentText()), 0));
+    });
 }
 
 void SingleLinePage::addStoredControls(FormSettings& mainFormSettings)
