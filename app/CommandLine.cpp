@@ -4,6 +4,7 @@
 #include "cnc/BatchCommands.h"
 #include "dxf/DxfInfo.h"
 #include "frame/CommandLineJob.h"
+#include "singleline/SingleLineJobs.h"
 #include "platform/font/FontEngine.h"
 #include "texttable/TranslationExport.h"
 #include "ui/frame/ProgramInfo.h"
@@ -137,9 +138,12 @@ int runJob(const QStringList& positional, QTextStream& err)
         platform::FontEngine fonts;
         return writers::runTrueTypeJob(*job, fonts, *setup->settings, setup->folders, err);
     }
-    err << "lettrax: the " << jobModeKeyword(job->mode)
-        << " job is not available yet in this version; nothing was written." << Qt::endl;
-    return 3;
+    if (singleline::isSingleLineJob(*job)) {
+        const auto setup = AppSetup::load();
+        return singleline::runSingleLineJob(*job, *setup->settings, setup->folders, err);
+    }
+    err << "lettrax: unknown job " << positional.first() << Qt::endl;
+    return 2;
 }
 
 bool startsWindows(const QStringList& arguments)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(CommandLineJob, ModesTakeTheirParametersByPosition)
@@ -68,6 +69,9 @@ HeadlessRun runHeadless(const QStringList& arguments)
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
     env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent");
+    // The user's own settings never reach a test run.
+    static QTemporaryDir data;
+    env.insert("XDG_DATA_HOME", data.path());
     process.setProcessEnvironment(env);
     process.start(testsupport::binaryPath(), arguments);
     process.waitForFinished(60000);
@@ -95,12 +99,17 @@ TEST(CommandLine, RunsWithoutADisplayAndReportsErrors)
     EXPECT_TRUE(help.out.contains("normalgc"));
 }
 
-TEST(CommandLine, JobWhoseWriterIsMissingFailsClearlyAndWritesNothing)
+TEST(CommandLine, JobsWriteTheirFileOrFailClearlyWritingNothing)
 {
-    const QString out = QDir::temp().filePath("lettrax-job-test.dxf");
-    QFile::remove(out);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("intern.dxf");
     const HeadlessRun job = runHeadless({"intern", out, "Text"});
-    EXPECT_NE(job.exitCode, 0);
-    EXPECT_FALSE(job.err.isEmpty());
-    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(job.exitCode, 0) << job.err.toStdString();
+    EXPECT_TRUE(testsupport::readFile(out).endsWith("EOF\r\n"));
+
+    const QString nowhere = dir.filePath("missing/folder/out.dxf");
+    const HeadlessRun failing = runHeadless({"intern", nowhere, "Text"});
+    EXPECT_NE(failing.exitCode, 0);
+    EXPECT_FALSE(failing.err.isEmpty());
+    EXPECT_FALSE(QFile::exists(nowhere));
 }
