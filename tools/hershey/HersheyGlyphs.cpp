@@ -82,12 +82,13 @@ HersheyGlyph rotated180(const HersheyGlyph& g, double cy)
 }
 
 // Lowercase i and j without their dots, for accents above them.
-HersheyGlyph dotless(const HersheyGlyph& g)
+HersheyGlyph dotless(const HersheyGlyph& g, double xHeight)
 {
     HersheyGlyph out = g;
     out.strokes.clear();
     for (const Stroke& s : g.strokes) {
-        const bool above = std::all_of(s.begin(), s.end(), [](const QPointF& p) { return p.y() > kXHeight + 0.5; });
+        const bool above =
+            std::all_of(s.begin(), s.end(), [xHeight](const QPointF& p) { return p.y() > xHeight + 0.5; });
         if (!above)
             out.strokes.push_back(s);
     }
@@ -147,13 +148,17 @@ bool composeAccented(HersheyFont& font, int code)
     if (base == font.end() || mark(combining, 0, 0).empty())
         return false;
     const bool below = combining == 0x0327 || combining == 0x0328;
+    // The font's own heights: script and gothic letters are not as tall as
+    // roman ones.
+    const double xHeight = font.count('x') ? font.at('x').inkTop() : kXHeight;
+    const double capHeight = font.count('H') ? font.at('H').inkTop() : kCapHeight;
     HersheyGlyph g = base->second;
     const QChar baseChar = parts[0];
     if (!below && (baseChar == QLatin1Char('i') || baseChar == QLatin1Char('j')))
-        g = dotless(g);
+        g = dotless(g, xHeight);
     const bool lower = baseChar.isLower();
     // Lowercase letters with an ascender take a caron as an apostrophe.
-    const bool ascender = lower && g.inkTop() > kXHeight + 2;
+    const bool ascender = lower && g.inkTop() > xHeight + 2;
     if (combining == 0x030C && ascender) {
         add(g, {line(g.inkRight() + 2, g.inkTop(), g.inkRight() + 1, g.inkTop() - 3)});
         g.right += 1;
@@ -161,7 +166,7 @@ bool composeAccented(HersheyFont& font, int code)
         const double x = combining == 0x0328 ? g.inkRight() - 1 : (g.inkLeft() + g.inkRight()) / 2;
         add(g, mark(combining, x, 0));
     } else {
-        const double top = lower && !ascender ? kXHeight : std::max(g.inkTop(), kCapHeight);
+        const double top = lower && !ascender ? std::max(g.inkTop(), xHeight) : std::max(g.inkTop(), capHeight);
         add(g, mark(combining, (g.inkLeft() + g.inkRight()) / 2, top + 2));
     }
     font[code] = g;
