@@ -28,6 +28,21 @@ TEST(ShippedFonts, EveryShippedFontLoadsWholeWithLettersAndUmlauts)
     }
 }
 
+TEST(ShippedFonts, SerifHasTheCyrillicAlphabet)
+{
+    FontStore font;
+    ASSERT_EQ(OpenMLFontFile(testsupport::sourceDir() + "/data/fonts/Hershey Serif.mlf", font, "?").status,
+              MlfStatus::Loaded);
+    for (int code = 0x410; code <= 0x44F; ++code)
+        EXPECT_FALSE(font.buchstaben(code).empty()) << code;
+    EXPECT_GT(font.buchstaben(0x401).size(), font.buchstaben(0x415).size()) << "Ё is Е with two dots";
+    // э is the small one.
+    double top = 0;
+    for (const TSeg& s : font.buchstaben(0x44D))
+        top = std::min({top, s.y1, s.y2});
+    EXPECT_GT(top, -0.6);
+}
+
 TEST(ShippedFonts, ArialHasTheArialMetricWidths)
 {
     FontStore font;

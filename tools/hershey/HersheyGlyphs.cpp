@@ -259,6 +259,44 @@ HersheyFont readJhf(const QString& path)
     return font;
 }
 
+void addCyrillic(HersheyFont& font, const HersheyFont& cyrillic)
+{
+    // The place of each letter in the Cyrillic font, then its code.
+    static constexpr std::pair<char, char16_t> kPlaces[] = {
+        {'A', u'А'}, {'B', u'Б'}, {'V', u'В'}, {'G', u'Г'}, {'D', u'Д'}, {'[', u'Е'}, {'H', u'Ж'}, {'Z', u'З'},
+        {'I', u'И'}, {'K', u'К'}, {'L', u'Л'}, {'M', u'М'}, {'N', u'Н'}, {'O', u'О'}, {'P', u'П'}, {'R', u'Р'},
+        {'S', u'С'}, {'T', u'Т'}, {'Y', u'У'}, {'F', u'Ф'}, {'X', u'Х'}, {'`', u'Ц'}, {'J', u'Ч'}, {'Q', u'Ш'},
+        {'W', u'Щ'}, {']', u'Ъ'}, {'$', u'Ы'}, {'_', u'Ь'}, {'C', u'Э'}, {'U', u'Ю'}, {'^', u'Я'},
+        {'a', u'а'}, {'b', u'б'}, {'v', u'в'}, {'g', u'г'}, {'d', u'д'}, {'{', u'е'}, {'h', u'ж'}, {'z', u'з'},
+        {'i', u'и'}, {'e', u'й'}, {'k', u'к'}, {'l', u'л'}, {'m', u'м'}, {'n', u'н'}, {'o', u'о'}, {'p', u'п'},
+        {'r', u'р'}, {'s', u'с'}, {'t', u'т'}, {'y', u'у'}, {'f', u'ф'}, {'x', u'х'}, {'%', u'ц'}, {'j', u'ч'},
+        {'q', u'ш'}, {'w', u'щ'}, {'|', u'ъ'}, {'&', u'ы'}, {'~', u'ь'}, {'u', u'ю'}, {'}', u'я'},
+    };
+    for (const auto& [place, code] : kPlaces) {
+        const auto glyph = cyrillic.find(place);
+        if (glyph != cyrillic.end())
+            font[code] = glyph->second;
+    }
+    // The Cyrillic font draws э as large as Э: the small one is Э scaled
+    // to the x-height.
+    const auto capitalE = font.find(u'Э');
+    if (capitalE != font.end() && font.count('x') && font.count('H')) {
+        const double sy = font.at('x').inkTop() / font.at('H').inkTop();
+        const double sx = 0.85;
+        HersheyGlyph small = capitalE->second;
+        const double cx = (small.left + small.right) / 2;
+        for (Stroke& stroke : small.strokes) {
+            for (QPointF& p : stroke)
+                p = QPointF(cx + (p.x() - cx) * sx, p.y() * sy);
+        }
+        small.left = cx + (small.left - cx) * sx;
+        small.right = cx + (small.right - cx) * sx;
+        font[u'э'] = small;
+    }
+    for (int code : {0x401, 0x419, 0x451})
+        composeAccented(font, code);
+}
+
 void addComposedGlyphs(HersheyFont& font)
 {
     for (int code = 0xC0; code <= 0x17F; ++code)

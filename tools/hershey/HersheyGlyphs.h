@@ -25,6 +25,11 @@ using HersheyFont = std::map<int, HersheyGlyph>;
 // Codes 32…126 from the first 95 glyphs of a .jhf file; empty on failure.
 HersheyFont readJhf(const QString& path);
 
+// Adds the Cyrillic alphabet from Hershey's Cyrillic font (cyrillic.jhf,
+// whose ASCII places hold the Cyrillic letters) at the Unicode codes, with
+// Ё ё and Й composed.
+void addCyrillic(HersheyFont& font, const HersheyFont& cyrillic);
+
 // Adds composed glyphs: Latin letters with diacritics (from their canonical
 // decomposition), ß, Ł ł, Ø ø, Đ đ, Æ æ, Œ œ, ¡ ¿, °, €, « », ±, ×, ÷, ·.
 void addComposedGlyphs(HersheyFont& font);

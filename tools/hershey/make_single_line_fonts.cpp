@@ -35,15 +35,16 @@ namespace {
 constexpr double kHersheyUnit = 30.0;
 
 struct Library {
-    const char* file;   // .jhf source
-    const char* name;   // shipped file name without ".mlf"
+    const char* file;     // .jhf source
+    const char* name;     // shipped file name without ".mlf"
+    bool cyrillic = false; // with the Cyrillic letters of cyrillic.jhf (the same design)
 };
 
 constexpr Library kLibrary[] = {
     {"rowmans", "Hershey Sans"},
     {"rowmand", "Hershey Sans Duplex"},
     {"rowmant", "Hershey Roman Triplex"},
-    {"timesr", "Hershey Serif"},
+    {"timesr", "Hershey Serif", true},
     {"timesi", "Hershey Serif Italic"},
     {"scripts", "Hershey Script"},
     {"scriptc", "Hershey Script Complex"},
@@ -138,9 +139,11 @@ int drawSamples(const QString& png, const QString& folder, QTextStream& log)
 {
     const QStringList text{QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789"),
                            QStringLiteral("abcdefghijklmnopqrstuvwxyz .,:;!?&@()"),
-                           QStringLiteral("ÄÖÜäöüß ÀÉÎÕÇåøæœ ąęłńśźżčřšžůőű ¡¿«»°±×÷€")};
+                           QStringLiteral("ÄÖÜäöüß ÀÉÎÕÇåøæœ ąęłńśźżčřšžůőű ¡¿«»°±×÷€"),
+                           QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"),
+                           QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя")};
     const auto fonts = singleline::listMlfFonts({folder});
-    constexpr int kRow = 3 * 45 + 30;
+    constexpr int kRow = 5 * 45 + 30;
     QImage sheet(1700, int(fonts.size()) * kRow + 10, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
@@ -187,6 +190,14 @@ int main(int argc, char** argv)
             continue;
         }
         addComposedGlyphs(glyphs);
+        if (entry.cyrillic) {
+            const HersheyFont cyrillic = readJhf(source + QStringLiteral("/cyrillic.jhf"));
+            if (cyrillic.empty()) {
+                log << "cannot read cyrillic.jhf\n";
+                ok = false;
+            }
+            addCyrillic(glyphs, cyrillic);
+        }
         ok = save(out, QString::fromLatin1(entry.name), hersheyFont(glyphs), log) && ok;
         if (QLatin1String(entry.file) == QLatin1String("rowmans")) {
             platform::FontEngine engine;
