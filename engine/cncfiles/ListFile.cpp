@@ -8,8 +8,40 @@ namespace listfile {
 
 namespace {
 // Far beyond any path the system accepts.
-constexpr qint64 kMaxLineBytes = 64 * 1024;
+constexpr qsizetype kMaxLineBytes = 64 * 1024;
 } // namespace
+
+QStringList readLines(QIODevice& device, int maxLines)
+{
+    QStringList lines;
+    QByteArray line;
+    bool overlong = false;
+    bool open = false; // a line has begun and not yet ended
+    auto finish = [&] {
+        lines << (overlong ? QString() : QString::fromUtf8(line));
+        line.clear();
+        overlong = false;
+        open = false;
+    };
+    char c = 0;
+    while (lines.size() < maxLines && device.getChar(&c)) {
+        if (c == '\n' || c == '\r') {
+            finish();
+            char next = 0;
+            if (c == '\r' && device.peek(&next, 1) == 1 && next == '\n')
+                device.getChar(&next);
+            continue;
+        }
+        open = true;
+        if (line.size() < kMaxLineBytes)
+            line += c;
+        else
+            overlong = true;
+    }
+    if (open && lines.size() < maxLines)
+        finish();
+    return lines;
+}
 
 bool readLines(const QString& path, int maxLines, QStringList& lines)
 {
@@ -17,19 +49,7 @@ bool readLines(const QString& path, int maxLines, QStringList& lines)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    while (lines.size() < maxLines && !file.atEnd()) {
-        QByteArray line = file.readLine(kMaxLineBytes);
-        if (!line.endsWith('\n') && !file.atEnd()) {
-            // Skip the rest of an overlong line.
-            line.clear();
-            char c = 0;
-            while (file.getChar(&c) && c != '\n') {
-            }
-        }
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        lines << QString::fromUtf8(line);
-    }
+    lines = readLines(file, maxLines);
     return true;
 }
 

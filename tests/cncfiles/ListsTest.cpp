@@ -75,6 +75,7 @@ TEST(RecentFiles, LoadTakesTheFirstFiveLinesInTheirPlaces)
     } cases[] = {
         {"empty lines keep their slots", "a\r\n\r\nc\r\n", {"a", "", "c"}},
         {"LF line ends, no final line end", "a\nb\nc", {"a", "b", "c"}},
+        {"lone CR line ends", "a\rb\r\rd\r", {"a", "b", "", "d"}},
         {"more than five lines", "1\n2\n3\n4\n5\n6\n7\n", {"1", "2", "3", "4", "5"}},
         {"an overlong line reads as empty", "a\n" + QByteArray(200000, 'x') + "\nc\n", {"a", "", "c"}},
         {"an empty file", "", {}},
