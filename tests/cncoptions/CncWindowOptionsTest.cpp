@@ -1,5 +1,6 @@
 #include "cncoptions/CncWindowOptions.h"
 
+#include "PrintOptions.h"
 #include "TestSupport.h"
 
 #include <QDataStream>

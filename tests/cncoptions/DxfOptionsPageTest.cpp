@@ -8,6 +8,7 @@
 #include "ui/frame/FormSettings.h"
 #include "ui/frame/TranslateAll.h"
 
+#include "PrintOptions.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>

@@ -84,7 +84,7 @@ QPlainTextEdit* programText(QWidget* parent, const char* name)
     auto* edit = new QPlainTextEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setMinimumHeight(80);
+    edit->setMinimumHeight(100);
     keepUntranslated(edit);
     return edit;
 }
@@ -102,15 +102,18 @@ void addRow(QGridLayout* grid, QWidget* parent, const char16_t* caption, QWidget
         grid->addWidget(new QLabel(text(unit), parent), row, 2);
 }
 
-// Value rows indented under the check box or radio button they belong to.
-QGridLayout* indentedGrid(QVBoxLayout* owner)
+// Rows of caption, number and unit; the numbers keep their natural width.
+QGridLayout* valueGrid(QVBoxLayout* owner, int indent = 0)
 {
     auto* grid = new QGridLayout;
-    grid->setContentsMargins(20, 0, 0, 0);
-    grid->setColumnStretch(1, 1);
+    grid->setContentsMargins(indent, 0, 0, 0);
+    grid->setColumnStretch(3, 1);
     owner->addLayout(grid);
     return grid;
 }
+
+// Value rows indented under the check box or radio button they belong to.
+QGridLayout* indentedGrid(QVBoxLayout* owner) { return valueGrid(owner, 20); }
 
 } // namespace
 
@@ -167,10 +170,7 @@ QWidget* DxfOptionsPage::buildPlacement(QWidget* parent)
     layout->addWidget(SetWidthCheck);
     addRow(indentedGrid(layout), box, u"Breite:", BreitEd);
     layout->addWidget(OvertakeWidthCheck);
-    auto* scale = new QGridLayout;
-    scale->setColumnStretch(1, 1);
-    addRow(scale, box, u"Skalieren in %:", SkalierenEd);
-    layout->addLayout(scale);
+    addRow(valueGrid(layout), box, u"Skalieren in %:", SkalierenEd);
     return box;
 }
 
@@ -213,12 +213,10 @@ QWidget* DxfOptionsPage::buildDepth(QWidget* parent)
 
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(Zoutputcheck);
-    auto* grid = new QGridLayout;
-    grid->setColumnStretch(1, 1);
+    QGridLayout* grid = valueGrid(layout);
     addRow(grid, box, u"Sicherer Z Abstand:", SicherEd);
     addRow(grid, box, u"Frästiefe:", FraesTiefe);
     addRow(grid, box, u"Vorschub:", VorschubEd);
-    layout->addLayout(grid);
     return box;
 }
 
@@ -233,7 +231,10 @@ QWidget* DxfOptionsPage::buildLaser(QWidget* parent)
 
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(CreateLaserCheck);
+    // The command texts take the width there is.
     QGridLayout* grid = indentedGrid(layout);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 0);
     addRow(grid, box, u"Laser ein: ", LaserOnEd);
     addRow(grid, box, u"Laser aus: ", LaserOffEd);
     return box;
