@@ -226,7 +226,10 @@ TEST_F(Browser, DeleteAndClearRewriteTheListFile)
     page->clearListAction()->trigger();
     EXPECT_EQ(list->count(), 3);
 
-    list->setCurrentRow(1);
+    // The right click that opens the menu selects the entry under it.
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, second);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, second);
     ASSERT_TRUE(page->deleteEntryAction()->isEnabled());
     page->deleteEntryAction()->trigger();
     EXPECT_EQ(testsupport::readFile(listFile), QByteArray("/a/\r\n/c/\r\n"));
