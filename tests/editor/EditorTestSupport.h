@@ -1,34 +1,14 @@
 #pragma once
 
 #include "ui/editor/TextEditorLF.h"
-#include "ui/frame/UserPrompts.h"
+#include "RecordingPrompts.h"
 
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QStringList>
 
-// Message boxes recorded instead of shown.
-class EditorPrompts : public UserPrompts {
-public:
-    void information(QWidget*, const QString& caption, const QString& text) override
-    {
-        shown << caption + QStringLiteral("|") + text;
-    }
-    void error(QWidget*, const QString& caption, const QString& text) override
-    {
-        shown << caption + QStringLiteral("|") + text;
-    }
-    QMessageBox::StandardButton question(QWidget*, const QString& caption, const QString& text,
-                                         QMessageBox::StandardButtons) override
-    {
-        shown << caption + QStringLiteral("|") + text;
-        return answer;
-    }
-
-    QStringList shown;
-    QMessageBox::StandardButton answer = QMessageBox::Cancel;
-};
+using EditorPrompts = RecordingPrompts;
 
 // An editor control in a shown window of a fixed size.
 struct EditorWindow {

@@ -53,10 +53,18 @@ BackplotPage::BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* 
     layout->addWidget(runBar);
 
     auto* viewBar = new QToolBar(this);
-    static const char16_t* const views[] = {u"Oben", u"Unten", u"Von vorne", u"Von hinten", u"Von rechts",
-                                            u"Von links", u"Isometische 3D Darstellung"};
-    for (int i = 0; i < 7; ++i)
-        addButton(viewBar, views[i], [this, i] { fixedView(i); });
+    struct ViewButton {
+        const char16_t* hint;
+        FixedView view;
+    };
+    static constexpr ViewButton views[] = {
+        {u"Oben", FixedView::Top},           {u"Unten", FixedView::Bottom},  {u"Von vorne", FixedView::Front},
+        {u"Von hinten", FixedView::Back},    {u"Von rechts", FixedView::Right}, {u"Von links", FixedView::Left},
+        {u"Isometische 3D Darstellung", FixedView::Iso}};
+    for (const ViewButton& b : views)
+        addButton(viewBar, b.hint, [this, view = b.view] { fixedView(view); });
+    addButton(viewBar, u"Drehmaschine Radius", [this] { latheView(false); });
+    addButton(viewBar, u"Drehmaschine Durchmesser", [this] { latheView(true); });
     viewBar->addSeparator();
     BackplotWidget* v = view_;
     auto change = [v](void (BackplotView::*step)()) {
@@ -113,6 +121,7 @@ BackplotPage::BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* 
         if (!r->running())
             r->refresh();
     });
+    connect(run_, &BackplotRun::finished, this, &BackplotPage::runFinished);
 }
 
 QAction* BackplotPage::addButton(QToolBar* bar, const char16_t* text, std::function<void()> run)
@@ -134,13 +143,28 @@ QAction* BackplotPage::action(const QString& german) const
     return nullptr;
 }
 
-void BackplotPage::fixedView(int which)
+void BackplotPage::fixedView(FixedView which)
 {
-    static constexpr FixedView table[] = {FixedView::Top,   FixedView::Bottom, FixedView::Front, FixedView::Back,
-                                          FixedView::Right, FixedView::Left,   FixedView::Iso};
-    applyFixedView(view_->view(), table[which]);
+    const bool before = diametermode_;
+    diametermode_ = menuDiameter_;
+    applyFixedView(view_->view(), which);
     view_->viewChanged();
     view_->zoomToFit();
+    // A drawing made in the other mode would show every X at half or double
+    // its size, so a change of mode runs again too.
+    if ((before || diametermode_) && rerun)
+        rerun();
+}
+
+void BackplotPage::latheView(bool diameter)
+{
+    const bool before = diametermode_;
+    diametermode_ = diameter;
+    applyFixedView(view_->view(), diameter ? FixedView::LatheDiameter : FixedView::LatheRadius);
+    view_->viewChanged();
+    view_->zoomToFit();
+    if (before != diametermode_ && rerun)
+        rerun();
 }
 
 void BackplotPage::setAutoRotate(bool on)
@@ -151,9 +175,20 @@ void BackplotPage::setAutoRotate(bool on)
         rotateTimer_->stop();
 }
 
-void BackplotPage::textEdited()
+void BackplotPage::refreshSoon(bool fit)
 {
+    fitAfterRun_ = fitAfterRun_ || fit;
     editTimer_->start();
+}
+
+bool BackplotPage::refreshPending() const { return editTimer_->isActive(); }
+
+void BackplotPage::runFinished()
+{
+    if (!fitAfterRun_)
+        return;
+    fitAfterRun_ = false;
+    view_->zoomToFit();
 }
 
 bool BackplotPage::DXFExport1Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backplot/ViewMatrix.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -35,12 +37,23 @@ public:
     // dialog onto printer, as the job "CNC Backplot". False when cancelled
     // or the printer failed (reported).
     bool printBackplot(class PrintForm& dialog, class QPrinter& printer);
-    // Called on every edit: the plot follows one second after the last one.
-    void textEdited();
+    // Starts (or restarts) the one-second timer after an edit; when it
+    // expires the program runs, and with fit the view then zooms to fit.
+    void refreshSoon(bool fit);
+    bool refreshPending() const;
+
+    // The X words of a lathe run are diameters. The fixed views take it from
+    // the menu, the two lathe views set it themselves.
+    bool diameterMode() const { return diametermode_; }
+    void setMenuDiameterMode(bool on) { menuDiameter_ = on; }
+    // Asks the window to run again with its current options.
+    std::function<void()> rerun;
 
 private:
     QAction* addButton(class QToolBar* bar, const char16_t* text, std::function<void()> run);
-    void fixedView(int which);
+    void fixedView(FixedView which);
+    void latheView(bool diameter);
+    void runFinished();
 
     AppContext& context_;
     TTextEditorLF* editor_;
@@ -51,4 +64,7 @@ private:
     QTimer* rotateTimer_ = nullptr;
     QTimer* editTimer_ = nullptr;
     QList<QAction*> actions_;
+    bool diametermode_ = false;
+    bool menuDiameter_ = false;
+    bool fitAfterRun_ = false;
 };

@@ -1,35 +1,50 @@
 #include "ui/cnc/CNCForm.h"
 
+#include "frame/SettingsStore.h"
 #include "texttable/MessageLists.h"
-#include "ui/cnc/BackplotPage.h"
-#include "ui/cnc/BackplotWidget.h"
 #include "texttable/TextTable.h"
+#include "ui/cnc/BackplotPage.h"
+#include "ui/cnc/BackplotRun.h"
+#include "ui/cnc/BackplotWidget.h"
+#include "ui/cnc/MachineMenu.h"
+#include "ui/cnc/OptionenForm.h"
+#include "ui/cnc/OrdnerForm.h"
+#include "ui/cnc/PrintForm.h"
 #include "ui/editor/TextEditorLF.h"
+#include "ui/frame/AboutBox.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/FormSettings.h"
+#include "ui/frame/WindowSet.h"
+#include "ui/macro/AusdruckberechnenForm.h"
+#include "ui/macro/ShowVariablesForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QTabWidget>
 
 namespace {
 
 constexpr char16_t kCaption[] = u"Veltrop Pathwright 1.0";
+const QString kSection = QStringLiteral("TCNCForm");
+const QString kRecentFile = QStringLiteral("fav.dat");
 
 } // namespace
 
 CNCForm::CNCForm(AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context), editor_(new TTextEditorLF(this))
 {
-    setObjectName(QStringLiteral("TCNCForm"));
+    setObjectName(kSection);
     setWindowTitle(QString::fromUtf16(kCaption));
-    page_ = new BackplotPage(context_, editor_, this);
-    setCentralWidget(page_);
+    maincap_ = windowTitle();
+    progpath_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+
     editor_->setDoNotSetCaption(true);
     editor_->setDoCNCHilight(true);
     editor_->setCommentDelimiters('(', ')');
@@ -37,86 +52,47 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
     editor_->setInfoStatusBar(statusBar());
     editor_->setOnNeedTranslation([this](const QString& german) { return context_.texts.Translate(german); });
     editor_->setPrompts(&context_.ask());
+    buildPages();
     connect(editor_, &TTextEditorLF::OnChange, this, &CNCForm::textChanged);
-    connect(editor_, &TTextEditorLF::OnChange, page_, &BackplotPage::textEdited);
     connect(page_->view(), &BackplotWidget::coordinatesChanged, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
+    page_->rerun = [this] { rerun(); };
     buildMenus();
-    resize(900, 650);
+    buildToolBar();
+
+    stored_ = std::make_unique<FormSettings>(context_.settings, kSection, this);
+    machine_->addStoredItems(*stored_);
+    for (QAction* a : {autoRefresh_, autoRotate_, allcaps_, showsubs_})
+        stored_->add(a->objectName() + QStringLiteral(".Checked"), a);
+    applyRunOptions();
+    resize(1000, 700);
 }
 
 CNCForm::~CNCForm() = default;
 
-void CNCForm::buildMenus()
+void CNCForm::buildPages()
 {
-    auto add = [this](QMenu* menu, const char16_t* text, QKeySequence keys, void (CNCForm::*slot)()) {
-        QAction* action = menu->addAction(QString::fromUtf16(text));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Datei"));
-    add(file, u"Neu", QKeySequence(Qt::CTRL | Qt::Key_N), &CNCForm::Neu1Click);
-    add(file, u"Öffnen...", QKeySequence(Qt::CTRL | Qt::Key_O), &CNCForm::ffnen1Click);
-    add(file, u"Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &CNCForm::Speichern1Click);
-    add(file, u"Speichern unter...", QKeySequence(Qt::CTRL | Qt::Key_U), &CNCForm::Speichernunter1Click);
-    file->addSeparator();
-    add(file, u"Drucker einrichten...", QKeySequence(), &CNCForm::Druckereinrichten1Click);
-    add(file, u"Drucken", QKeySequence(Qt::CTRL | Qt::Key_D), &CNCForm::Drucken1Click);
-    file->addSeparator();
-    QAction* quit = file->addAction(QStringLiteral("Beenden"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-
-    editMenu_ = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
-    TTextEditorLF* e = editor_;
-    auto edit = [this](const char16_t* text, QKeySequence keys, std::function<void()> run) {
-        QAction* action = editMenu_->addAction(QString::fromUtf16(text));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, std::move(run));
-        return action;
-    };
-    auto oneStep = [e](bool undo) {
-        e->setOnlyOneStep(true);
-        undo ? e->Undo() : e->ReDo();
-        e->setOnlyOneStep(false);
-    };
-    undoGroup_ = edit(u"Rückgängig (Gruppe)", QKeySequence(Qt::CTRL | Qt::Key_Z), [e] { e->Undo(); });
-    redoGroup_ = edit(u"Wiederholen (Gruppe)", QKeySequence(Qt::CTRL | Qt::Key_Y), [e] { e->ReDo(); });
-    undoOne_ = edit(u"Rückgängig (einzeln)", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), [oneStep] { oneStep(true); });
-    redoOne_ = edit(u"Wiederholen (einzeln)", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y), [oneStep] { oneStep(false); });
-    editMenu_->addSeparator();
-    cut_ = edit(u"Ausschneiden", QKeySequence(Qt::CTRL | Qt::Key_X), [e] { e->CutToClipBoard(); });
-    copyBinary_ = edit(u"Kopieren mit Binärdaten", QKeySequence(Qt::CTRL | Qt::Key_K), [e] { e->copytoclipboard(); });
-    copy_ = edit(u"Kopieren", QKeySequence(Qt::CTRL | Qt::Key_C), [e] { e->copytoclipboardasText(); });
-    paste_ = edit(u"Einfügen", QKeySequence(Qt::CTRL | Qt::Key_V), [e] { e->PasteFromClipBoard(); });
-    delete_ = edit(u"Löschen", QKeySequence(), [e] { e->DeleteSelected(); });
-    edit(u"Alles markieren", QKeySequence(Qt::CTRL | Qt::Key_A), [e] { e->SelectAll(); });
-    editMenu_->addSeparator();
-    edit(u"Suchen...", QKeySequence(Qt::CTRL | Qt::Key_F), [e] { e->Suchen(); });
-    edit(u"Weitersuchen", QKeySequence(Qt::Key_F3), [e] { e->Weitersuchen(); });
-    edit(u"Suchen und ersetzen...", QKeySequence(Qt::CTRL | Qt::Key_R), [e] { e->SuchenundErsetzen(); });
-    edit(u"Weiter suchen und ersetzen", QKeySequence(Qt::CTRL | Qt::Key_F3), [e] { e->WeiterSuchenundErsetzen(); });
-    edit(u"An Position in Datei springen...", QKeySequence(Qt::CTRL | Qt::Key_P), [e] { e->AnPositionspringen(); });
-    connect(editMenu_, &QMenu::aboutToShow, this, &CNCForm::enableEditItems);
-    // Closed again, every item works through its shortcut.
-    connect(editMenu_, &QMenu::aboutToHide, this, [this] {
-        for (QAction* action : editMenu_->actions())
-            action->setEnabled(true);
-    });
+    pages_ = new QTabWidget(this);
+    page_ = new BackplotPage(context_, editor_, pages_);
+    pages_->addTab(page_, QStringLiteral("G-Code ansehen"));
+    setCentralWidget(pages_);
 }
 
-void CNCForm::enableEditItems()
+void CNCForm::setWindowSet(const WindowSet& windows)
 {
-    const bool selected = editor_->IsSomethingSelected();
-    undoGroup_->setEnabled(editor_->CanUndo());
-    undoOne_->setEnabled(editor_->CanUndo());
-    redoGroup_->setEnabled(editor_->CanRedo());
-    redoOne_->setEnabled(editor_->CanRedo());
-    delete_->setEnabled(selected);
-    cut_->setEnabled(selected);
-    copy_->setEnabled(selected);
-    copyBinary_->setEnabled(selected);
-    paste_->setEnabled(editor_->CanPaste());
+    CncDialogs d;
+    d.options = windows.get<OptionenForm>(QStringLiteral("TOptionenForm"));
+    d.print = windows.get<PrintForm>(QStringLiteral("TPrintForm"));
+    d.folders = windows.get<OrdnerForm>(QStringLiteral("TOrdnerForm"));
+    d.variables = windows.get<ShowVariablesForm>(QStringLiteral("TShowVariablesForm"));
+    d.calculator = windows.get<AusdruckberechnenForm>(QStringLiteral("TAusdruckberechnenForm"));
+    d.about = windows.find(QStringLiteral("TAboutBox"));
+    setDialogs(d);
+}
+
+void CNCForm::setDialogs(const CncDialogs& dialogs)
+{
+    dialogs_ = dialogs;
 }
 
 void CNCForm::showEvent(QShowEvent* event)
@@ -124,16 +100,100 @@ void CNCForm::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!notfirst_) {
         notfirst_ = true;
-        editor_->CreateTextEditorSearchForms();
-        updateCaption();
+        firstShow();
     }
     editor_->setFocus();
+    if (setessi_) {
+        setessi_ = false;
+        machine_->setDialect(Dialect::Essi);
+        applyRunOptions();
+    }
+    if (setmill_) {
+        setmill_ = false;
+        machine_->setDialect(Dialect::Mill);
+        applyRunOptions();
+    }
+}
+
+void CNCForm::firstShow()
+{
+    if (dialogs_.folders)
+        dialogs_.folders->restore();
+    editor_->CreateTextEditorSearchForms();
+    nosavenow_ = false;
+    stored_->restore();
+    loadOptions();
+    if (const QString recent = context_.folders.findReadable(kRecentFile); !recent.isEmpty())
+        fav_.load(recent);
+    updateRecentItems();
+    if (dialogs_.options) {
+        // The start colours stand until the dialog's stored choices are read.
+        dialogs_.options->setColors(BackplotColors{});
+        dialogs_.options->restore();
+        QFont font = editor_->editorFont();
+        font.setPointSize(dialogs_.options->fontSize());
+        editor_->setEditorFont(font);
+    }
+    editor_->setInsertUppercase(allcaps_->isChecked());
+    page_->setAutoRotate(autoRotate_->isChecked());
+    pages_->setCurrentWidget(page_);
+    applyRunOptions();
+    changed_ = false;
+    updateCaption();
+}
+
+void CNCForm::closeEvent(QCloseEvent* event)
+{
+    if (!askToSave()) {
+        event->ignore();
+        return;
+    }
+    page_->run()->stop();
+    page_->setAutoRotate(false);
+    saveOptions();
+    stored_->save();
+    event->accept();
+}
+
+void CNCForm::loadOptions()
+{
+}
+
+void CNCForm::saveOptions()
+{
+    if (nosavenow_)
+        return;
+}
+
+void CNCForm::applyRunOptions()
+{
+    InterpreterOptions o = page_->run()->options();
+    machine_->applyTo(o);
+    page_->setMenuDiameterMode(machine_->diameterMode() && o.lathe());
+    o.diameterMode = page_->diameterMode();
+    o.showSubprograms = showsubs_->isChecked();
+    o.subprogramFolder = dialogs_.folders ? dialogs_.folders->folder() : QString();
+    if (dialogs_.options)
+        o.colors = dialogs_.options->colors();
+    o.animationDelayMs = page_->delay()->value();
+    page_->run()->setOptions(o);
+    BackplotStyle style = page_->view()->style();
+    style.colors = o.colors;
+    page_->view()->setStyle(style);
+    if (o.squareBracketComments)
+        editor_->setCommentDelimiters('[', ']');
+    else
+        editor_->setCommentDelimiters('(', ')');
+}
+
+void CNCForm::rerun()
+{
+    applyRunOptions();
+    page_->run()->refresh();
 }
 
 void CNCForm::updateCaption()
 {
-    if (maincap_.isNull())
-        maincap_ = windowTitle();
     const QString name = afilename_.isEmpty() ? EditorMessage(context_.texts, 5) : QFileInfo(afilename_).fileName();
     setWindowTitle(maincap_ + QStringLiteral(" - [") + name + (changed_ ? QStringLiteral("*]") : QStringLiteral("]")));
 }
@@ -142,6 +202,11 @@ void CNCForm::textChanged()
 {
     changed_ = true;
     updateCaption();
+    BackplotRun* run = page_->run();
+    if (run->running())
+        run->stop();
+    else if (autoRefresh_->isChecked())
+        page_->refreshSoon(false);
 }
 
 bool CNCForm::askToSave()
@@ -159,6 +224,7 @@ bool CNCForm::askToSave()
 void CNCForm::NewAll()
 {
     editor_->FileNew();
+    page_->view()->update();
     afilename_.clear();
     changed_ = false;
     updateCaption();
@@ -166,12 +232,28 @@ void CNCForm::NewAll()
 
 bool CNCForm::OpenFileWithName(const QString& name)
 {
-    if (!editor_->OpenFileWithName(name))
-        return false;
+    const bool loaded = editor_->OpenFileWithName(name);
+    if (loaded) {
+        rememberFile(name);
+        changed_ = false;
+        updateCaption();
+    }
+    // The load changed the text, which starts the refresh; it also fits.
+    page_->refreshSoon(true);
+    return loaded;
+}
+
+bool CNCForm::loadHandedProgram(const QString& path)
+{
+    const bool loaded = editor_->OpenFileWithName(path);
+    page_->refreshSoon(true);
+    return loaded;
+}
+
+void CNCForm::rememberFile(const QString& name)
+{
     afilename_ = name;
-    changed_ = false;
-    updateCaption();
-    return true;
+    addToRecent(name);
 }
 
 bool CNCForm::SaveTheFile(const QString& name)
@@ -181,15 +263,14 @@ bool CNCForm::SaveTheFile(const QString& name)
 
 bool CNCForm::SaveFile()
 {
-    QString name = afilename_;
-    if (name.isEmpty()) {
-        name = chooseSaveFile();
-        if (name.isEmpty())
+    if (afilename_.isEmpty()) {
+        const QString name = chooseSaveFile ? chooseSaveFile() : QString();
+        if (name.isEmpty() || !SaveTheFile(name))
             return false;
-    }
-    if (!SaveTheFile(name))
+        rememberFile(name);
+    } else if (!SaveTheFile(afilename_)) {
         return false;
-    afilename_ = name;
+    }
     changed_ = false;
     updateCaption();
     return true;
@@ -205,7 +286,7 @@ void CNCForm::ffnen1Click()
 {
     if (!askToSave())
         return;
-    const QString name = chooseOpenFile();
+    const QString name = chooseOpenFile ? chooseOpenFile() : QString();
     if (!name.isEmpty())
         OpenFileWithName(name);
 }
@@ -217,12 +298,42 @@ void CNCForm::Speichern1Click()
 
 void CNCForm::Speichernunter1Click()
 {
-    const QString name = chooseSaveFile();
+    const QString name = chooseSaveFile ? chooseSaveFile() : QString();
     if (name.isEmpty() || !SaveTheFile(name))
         return;
-    afilename_ = name;
+    rememberFile(name);
     changed_ = false;
     updateCaption();
+}
+
+void CNCForm::openRecent(int index)
+{
+    const QString name = fav_.at(index);
+    if (!name.isEmpty())
+        OpenFileWithName(name);
+}
+
+void CNCForm::addToRecent(const QString& name)
+{
+    fav_.add(name);
+    fav_.save(context_.folders.writablePath(kRecentFile)); // a list that cannot be kept is no reason to complain
+    updateRecentItems();
+}
+
+QStringList CNCForm::recentFiles() const
+{
+    return fav_.names();
+}
+
+void CNCForm::updateRecentItems()
+{
+    for (int i = 0; i < RecentFiles::kCount; ++i) {
+        if (!recentItems_[std::size_t(i)])
+            continue;
+        const QString name = fav_.at(i);
+        recentItems_[std::size_t(i)]->setText(name);
+        recentItems_[std::size_t(i)]->setVisible(!name.isEmpty());
+    }
 }
 
 void CNCForm::Druckereinrichten1Click()
@@ -230,7 +341,6 @@ void CNCForm::Druckereinrichten1Click()
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer_.get(), this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile);
     dialog.exec();
 }
 
@@ -239,12 +349,13 @@ void CNCForm::Drucken1Click()
     editor_->Drucken(EditorMessage(context_.texts, 6), printer_.get());
 }
 
-void CNCForm::closeEvent(QCloseEvent* event)
+void CNCForm::BackplotDrucken1Click()
 {
-    if (askToSave())
-        event->accept();
-    else
-        event->ignore();
+    if (!dialogs_.print)
+        return;
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    page_->printBackplot(*dialogs_.print, *printer_);
 }
 
 QString CNCForm::fileFilter(bool withNgc) const
@@ -255,25 +366,9 @@ QString CNCForm::fileFilter(bool withNgc) const
            + context_.texts.Translate(u"Alle Dateien") + QStringLiteral(" (*)");
 }
 
-QString CNCForm::chooseOpenFile()
+QString CNCForm::dialogFolder() const
 {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(fileFilter(true));
-    dialog.setDefaultSuffix(QStringLiteral("nc"));
-    if (!afilename_.isEmpty())
-        dialog.setDirectory(QFileInfo(afilename_).absolutePath());
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
-QString CNCForm::chooseSaveFile()
-{
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(fileFilter(false));
-    dialog.setDefaultSuffix(QStringLiteral("nc"));
-    if (!afilename_.isEmpty())
-        dialog.selectFile(afilename_);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    if (!saveFolder_.isEmpty())
+        return saveFolder_;
+    return afilename_.isEmpty() ? QString() : QFileInfo(afilename_).absolutePath();
 }

@@ -1,39 +1,77 @@
 #pragma once
 
+#include "cncfiles/RecentFiles.h"
+
 #include <QMainWindow>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 struct AppContext;
+class AboutBox;
+class AusdruckberechnenForm;
 class BackplotPage;
+class FormSettings;
+class MachineMenu;
+class OptionenForm;
+class OrdnerForm;
+class PrintForm;
 class QAction;
-class QLabel;
 class QMenu;
 class QPrinter;
+class QTabWidget;
+class ShowVariablesForm;
 class TTextEditorLF;
+class WindowSet;
 
-// The CNC editor window: the program text in the editor control, the file
-// commands with the changed marker in the caption, printing, and the edit
-// menu of the control.
+// The dialogs the editor window opens; they live in the window set.
+struct CncDialogs {
+    OptionenForm* options = nullptr;       // "Ansichteinstellungen...."
+    PrintForm* print = nullptr;            // "Backplot drucken"
+    OrdnerForm* folders = nullptr;         // "Ordner für Unterprogramme..."
+    ShowVariablesForm* variables = nullptr; // "Variablen anzeigen..."
+    AusdruckberechnenForm* calculator = nullptr; // "Ausdruck berechnen..."
+    QWidget* about = nullptr;              // "Über das Programm..."
+};
+
+// The CNC editor window: the program text with its backplot, the file
+// browser and conversion pages, the file commands with the changed marker in
+// the caption, the recent list, the machine and view options, printing and
+// help.
 class CNCForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit CNCForm(AppContext& context, QWidget* parent = nullptr);
     ~CNCForm() override;
 
+    void setWindowSet(const WindowSet& windows);
+    void setDialogs(const CncDialogs& dialogs);
+
     TTextEditorLF* editor() const { return editor_; }
     BackplotPage* backplot() const { return page_; }
+    QTabWidget* pages() const { return pages_; }
+    MachineMenu* machine() const { return machine_; }
     const QString& fileName() const { return afilename_; }
     bool isChanged() const { return changed_; }
+    // A menu item by its German caption (tests, tool bar).
+    QAction* menuItem(const QString& german) const;
 
-    // Loads a program; on success it becomes the window's file.
+    // Loads a program; on success it becomes the window's file and enters
+    // the recent list. The next automatic refresh also zooms to fit.
     bool OpenFileWithName(const QString& name);
+    // A program handed over by the main window: loaded into the editor
+    // without becoming the window's file.
+    bool loadHandedProgram(const QString& path);
     // Saves under the current name, or asks for one; true when saved.
     bool SaveFile();
     // Writes the program to name; true when it was written.
     bool SaveTheFile(const QString& name);
     // An empty program without a file name.
     void NewAll();
+    // The next show selects the milling or the ESSI dialect.
+    void selectMillOnShow() { setmill_ = true; }
+    void selectEssiOnShow() { setessi_ = true; }
 
     // Menu commands.
     void Neu1Click();
@@ -42,42 +80,82 @@ public:
     void Speichernunter1Click();
     void Druckereinrichten1Click();
     void Drucken1Click();
+    void BackplotDrucken1Click();
+    void openRecent(int index);
+    void Ansichteinstellungen1Click();
+    void Hilfe1Click();
+
+    // The recent list, most recent first (five names, empty ones included).
+    QStringList recentFiles() const;
 
     // The caption: maincap - [name] with "*" while changed.
     void updateCaption();
 
+    // Runs the program again with the window's current options.
+    void rerun();
+
+    // File dialogs and the help viewer, replaced in tests. Empty means
+    // cancelled; the viewer returns false when it could not open the file.
+    std::function<QString()> chooseOpenFile;
+    std::function<QString()> chooseSaveFile;
+    std::function<bool(const QString& path)> showHelpFile;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // File dialogs, replaced in tests. Empty means cancelled.
-    virtual QString chooseOpenFile();
-    virtual QString chooseSaveFile();
 
 private:
+    void buildPages();
     void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildCalculateMenu();
+    void buildOptionsMenu();
+    void buildHelpMenu();
+    void buildToolBar();
     void enableEditItems();
+    void firstShow();
+    void applyRunOptions();
+    void applyEndpointMarks();
+    void addToRecent(const QString& name);
+    void updateRecentItems();
+    void loadOptions();
+    void saveOptions();
+    QString fileFilter(bool withNgc) const;
+    QString dialogFolder() const;
     // The unsaved-changes question; true when the caller may go on.
     bool askToSave();
     void textChanged();
-    QString fileFilter(bool withNgc) const;
+    void rememberFile(const QString& name);
 
     AppContext& context_;
     TTextEditorLF* editor_;
+    QTabWidget* pages_ = nullptr;
     BackplotPage* page_ = nullptr;
-    QString maincap_;
-    QString afilename_;
-    bool changed_ = false;
-    bool notfirst_ = false;
+    MachineMenu* machine_ = nullptr;
+    CncDialogs dialogs_;
+    std::unique_ptr<FormSettings> stored_;
     std::unique_ptr<QPrinter> printer_;
 
+    QString maincap_;
+    QString afilename_;
+    QString progpath_;
+    QString saveFolder_;
+    RecentFiles fav_;
+    bool changed_ = false;
+    bool notfirst_ = false;
+    bool nosavenow_ = true;
+    bool setessi_ = false;
+    bool setmill_ = false;
+
+    QList<QAction*> items_;
     QMenu* editMenu_ = nullptr;
-    QAction* undoGroup_ = nullptr;
-    QAction* redoGroup_ = nullptr;
-    QAction* undoOne_ = nullptr;
-    QAction* redoOne_ = nullptr;
-    QAction* cut_ = nullptr;
-    QAction* copyBinary_ = nullptr;
-    QAction* copy_ = nullptr;
-    QAction* paste_ = nullptr;
-    QAction* delete_ = nullptr;
+    std::array<QAction*, 5> recentItems_{};
+    QAction* autoRefresh_ = nullptr;
+    QAction* allcaps_ = nullptr;
+    QAction* autoRotate_ = nullptr;
+    QAction* showsubs_ = nullptr;
+    QAction* marksAll_ = nullptr;
+    QAction* marksRapid_ = nullptr;
+    QAction* marksNone_ = nullptr;
 };

@@ -12,4 +12,8 @@ struct AppContext;
 // editor control and, unless a command-line job runs, shows the editor
 // window modally. When no file could be written the user is told
 // ("Konnte Datei nicht anlegen.") and false is returned.
-bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const QStringList& lines, QWidget* parent = nullptr);
+enum class HandedDialect { Mill, Essi };
+
+// The window's next show selects the dialect the program was written in.
+bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const QStringList& lines, HandedDialect dialect,
+                            QWidget* parent = nullptr);

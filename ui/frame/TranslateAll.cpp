@@ -93,6 +93,9 @@ void translateOne(TextTable& table, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || isInnerPart(widget))
         return;
+    // A tool button of an action shows the action's texts, translated there.
+    if (auto* tool = qobject_cast<QToolButton*>(widget); tool && tool->defaultAction())
+        return;
     if (widget->isWindow())
         widget->setWindowTitle(translated(table, widget->windowTitle()));
 

@@ -2,6 +2,7 @@
 
 #include "ui/cnc/CNCForm.h"
 #include "ui/cnc/OptionenForm.h"
+#include "ui/cnc/OrdnerForm.h"
 #include "ui/cnc/PrintForm.h"
 #include "ui/frame/AboutBox.h"
 #include "ui/macro/AusdruckberechnenForm.h"
@@ -50,7 +51,7 @@ const std::array<WindowRow, 35> kWindows{{
     {"TLinienstilForm", u"Linienstil hinzufügen", nullptr},
     {"TNummerBlocksForm", u"Blöcke neu nummerieren", nullptr},
     {"TOptionenForm", u"Optionen", [](AppContext& c) -> QWidget* { return new OptionenForm(c); }},
-    {"TOrdnerForm", u"Ordner für Unterprogramme", nullptr},
+    {"TOrdnerForm", u"Ordner für Unterprogramme", [](AppContext& c) -> QWidget* { return new OrdnerForm(c); }},
     {"TPolygonForm", u"Vieleck", nullptr},
     {"TPortConfigForm", u"Port Einstellungen", nullptr},
     {"TPrintForm", u"Bild drucken...", [](AppContext& c) -> QWidget* { return new PrintForm(c); }},
@@ -79,6 +80,8 @@ WindowSet::WindowSet(AppContext& context)
         order_.push_back(window);
     }
     mainWindow().setWindowSet(this);
+    if (auto* cnc = get<CNCForm>(QStringLiteral("TCNCForm")))
+        cnc->setWindowSet(*this);
 }
 
 WindowSet::~WindowSet()

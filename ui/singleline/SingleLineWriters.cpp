@@ -253,7 +253,8 @@ void SingleLineWriters::writeProgram(const SingleLineText& text, const TextBound
         [=, this](bool completed) {
             if (completed && outcome->program.ok()) {
                 if (CNCForm* cnc = windows_.get<CNCForm>(QStringLiteral("TCNCForm")))
-                    handProgramToCncEditor(context_, *cnc, outcome->program.lines, &page_);
+                    handProgramToCncEditor(context_, *cnc, outcome->program.lines,
+                                           essi ? HandedDialect::Essi : HandedDialect::Mill, &page_);
             } else if (completed) {
                 showScaleProblem(outcome->program.problem);
             }

@@ -261,17 +261,17 @@ void TrueTypeWriters::writeProgram(const TrueTypeText& text, const TextBounds& b
         },
         [=, this](bool completed) {
             if (completed && outcome->program.ok())
-                handOver(outcome->program.lines);
+                handOver(outcome->program.lines, essi);
             else if (completed)
                 showScaleProblem(outcome->program.problem);
             end();
         });
 }
 
-void TrueTypeWriters::handOver(const QStringList& lines)
+void TrueTypeWriters::handOver(const QStringList& lines, bool essi)
 {
     if (CNCForm* cnc = windows_.get<CNCForm>(QStringLiteral("TCNCForm")))
-        handProgramToCncEditor(context_, *cnc, lines, &page_);
+        handProgramToCncEditor(context_, *cnc, lines, essi ? HandedDialect::Essi : HandedDialect::Mill, &page_);
 }
 
 bool writeExitDxf(MainWindow& mainWindow, const QString& fileName)

@@ -57,7 +57,7 @@ private:
     void showScaleProblem(writers::ScaleProblem problem);
     void end();
     void writeProgram(const writers::TrueTypeText& text, const writers::TextBounds& bounds, bool essi);
-    void handOver(const QStringList& lines);
+    void handOver(const QStringList& lines, bool essi);
 
     AppContext& context_;
     TrueTypePage& page_;

@@ -1,5 +1,4 @@
-#include "EditorTestSupport.h"
-
+#include "RecordingPrompts.h"
 #include "TestSupport.h"
 
 #include "common/Folders.h"
@@ -7,13 +6,20 @@
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
 #include "texttable/TextTableLoad.h"
+#include "ui/cnc/BackplotPage.h"
+#include "ui/cnc/BackplotRun.h"
+#include "ui/cnc/BackplotWidget.h"
 #include "ui/cnc/CNCForm.h"
+#include "ui/cnc/MachineMenu.h"
+#include "ui/frame/CncHandOff.h"
 #include "ui/editor/EditorDialogs.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/TranslateAll.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,18 +31,17 @@ namespace {
 // The CNC window with its file dialogs answered by the test.
 class TestCNCForm : public CNCForm {
 public:
-    using CNCForm::CNCForm;
+    explicit TestCNCForm(AppContext& context) : CNCForm(context)
+    {
+        chooseOpenFile = [this] { return openAnswer; };
+        chooseSaveFile = [this] {
+            ++saveAsked;
+            return saveAnswer;
+        };
+    }
     QString openAnswer;
     QString saveAnswer;
     int saveAsked = 0;
-
-protected:
-    QString chooseOpenFile() override { return openAnswer; }
-    QString chooseSaveFile() override
-    {
-        ++saveAsked;
-        return saveAnswer;
-    }
 };
 
 class CNCFormTest : public ::testing::Test {
@@ -63,7 +68,7 @@ protected:
     TextTable texts;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<AppContext> context;
-    EditorPrompts prompts;
+    RecordingPrompts prompts;
     std::unique_ptr<TestCNCForm> form;
 };
 
@@ -171,6 +176,148 @@ TEST_F(CNCFormTest, SaveAsAndEditMenuStates)
     form->editor()->EndUpdate();
     QTest::keyClick(form->editor(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(form->editor()->document().mem().getdata(0, 10), QByteArray("G1A"));
+}
+
+template <class F>
+bool waitFor(F&& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 8000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Pixels of the backplot that are neither background nor axes: what the
+// program drew.
+int drawnPixels(BackplotWidget& view)
+{
+    const QImage& picture = view.picture();
+    int n = 0;
+    for (int y = 0; y < picture.height() - 140; ++y)
+        for (int x = 140; x < picture.width(); ++x)
+            n += (picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    return n;
+}
+
+TEST_F(CNCFormTest, HandedProgramIsShownWithItsBacklotAndDialect)
+{
+    const QString before = file(QStringLiteral("before.nc"), "G1 X1\r\n");
+    ASSERT_TRUE(form->OpenFileWithName(before));
+    form->machine()->setDialect(Dialect::LatheA);
+    form->hide();
+
+    const QStringList program{QStringLiteral("G90"), QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X40 Y0 F100"),
+                              QStringLiteral("G1 X40 Y30"), QStringLiteral("M30")};
+    ASSERT_TRUE(handProgramToCncEditor(*context, *form, program, HandedDialect::Mill));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->machine()->dialect(), Dialect::Mill);
+    EXPECT_EQ(form->editor()->document().mem().getdata(0, 3), QByteArray("G90"));
+    // The program arrives without a file: saving asks for a name.
+    EXPECT_TRUE(form->fileName().isEmpty());
+    EXPECT_EQ(form->pages()->currentWidget(), form->backplot());
+
+    BackplotRun* run = form->backplot()->run();
+    ASSERT_TRUE(waitFor([&] { return run->interpreter().lines().size() > 3 && !run->running(); }));
+    // The fresh program is fitted into the view and drawn.
+    EXPECT_GT(drawnPixels(*form->backplot()->view()), 100);
+
+    form->hide();
+    ASSERT_TRUE(handProgramToCncEditor(*context, *form, {QStringLiteral("X10 Y10")}, HandedDialect::Essi));
+    EXPECT_EQ(form->machine()->dialect(), Dialect::Essi);
+}
+
+TEST_F(CNCFormTest, RecentListMovesAndDropsEntries)
+{
+    QStringList names;
+    for (int i = 1; i <= 6; ++i)
+        names << file(QStringLiteral("p%1.nc").arg(i), "G1 X1\r\n");
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(form->OpenFileWithName(names[i]));
+    EXPECT_EQ(form->recentFiles(), (QStringList{names[4], names[3], names[2], names[1], names[0]}));
+    // Opened again: moved to the top, not doubled.
+    form->OpenFileWithName(names[2]);
+    EXPECT_EQ(form->recentFiles(), (QStringList{names[2], names[4], names[3], names[1], names[0]}));
+    // A sixth file drops the oldest.
+    form->OpenFileWithName(names[5]);
+    EXPECT_EQ(form->recentFiles(), (QStringList{names[5], names[2], names[4], names[3], names[1]}));
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(data.filePath(QStringLiteral("fav.dat")))).split(QStringLiteral("\r\n")).mid(0, 5),
+              form->recentFiles());
+
+    // "Zuletzt3" with unsaved changes opens at once, without the question.
+    QTest::keyClicks(form->editor(), "M3");
+    prompts.shown.clear();
+    QAction* third = form->findChild<QAction*>(QStringLiteral("Zuletzt3"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->text(), names[4]);
+    third->trigger();
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_EQ(form->fileName(), names[4]);
+
+    // A new window reads the list at its first show.
+    TestCNCForm again(*context);
+    again.show();
+    EXPECT_EQ(again.recentFiles(), (QStringList{names[4], names[5], names[2], names[3], names[1]}));
+}
+
+TEST_F(CNCFormTest, MenuChoicesRerunAndAreKept)
+{
+    form->editor()->insertText("G1 X10 Y5\r\n");
+    BackplotRun* run = form->backplot()->run();
+    ASSERT_TRUE(waitFor([&] { return run->interpreter().lines().size() > 0 && !run->running(); }));
+    QAction* lathe = form->machine()->item("Dreh1");
+    QAction* diameter = form->machine()->item("DurchmesserstattRadiusModusfrLathe1");
+    lathe->trigger();
+    diameter->trigger();
+    EXPECT_EQ(run->options().dialect, Dialect::LatheA);
+    EXPECT_TRUE(run->options().diameterMode == false); // the view's mode changes with a fixed view
+    form->backplot()->action(QStringLiteral("Oben"))->trigger();
+    EXPECT_TRUE(form->backplot()->diameterMode());
+    ASSERT_TRUE(waitFor([&] { return !run->running(); }));
+    EXPECT_TRUE(run->options().diameterMode);
+    form->backplot()->action(QStringLiteral("Drehmaschine Radius"))->trigger();
+    EXPECT_FALSE(form->backplot()->diameterMode());
+    ASSERT_TRUE(waitFor([&] { return !run->running(); }));
+    EXPECT_FALSE(run->options().diameterMode);
+
+    QAction* autoRefresh = form->menuItem(QStringLiteral("Ansicht automatisch aktuallisieren"));
+    ASSERT_NE(autoRefresh, nullptr);
+    autoRefresh->trigger();
+    EXPECT_FALSE(autoRefresh->isChecked());
+    form->editor()->insertText("G1 X20\r\n");
+    EXPECT_FALSE(form->backplot()->refreshPending());
+
+    prompts.answer = QMessageBox::No;
+    ASSERT_TRUE(form->close());
+    TestCNCForm again(*context);
+    again.show();
+    EXPECT_EQ(again.machine()->dialect(), Dialect::LatheA);
+    EXPECT_TRUE(again.machine()->item("DurchmesserstattRadiusModusfrLathe1")->isChecked());
+    EXPECT_FALSE(again.menuItem(QStringLiteral("Ansicht automatisch aktuallisieren"))->isChecked());
+}
+
+TEST_F(CNCFormTest, HelpOpensTheShippedPageOfTheLanguage)
+{
+    QString opened;
+    form->showHelpFile = [&](const QString& path) {
+        opened = path;
+        return true;
+    };
+    form->Hilfe1Click();
+    EXPECT_TRUE(opened.endsWith(QStringLiteral("/pathwright.html"))) << opened.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(opened));
+    texts.setLanguage(0);
+    form->Hilfe1Click();
+    EXPECT_TRUE(opened.endsWith(QStringLiteral("/pathwright.de.html"))) << opened.toStdString();
+    EXPECT_TRUE(prompts.shown.isEmpty());
+
+    form->showHelpFile = [](const QString&) { return false; };
+    form->Hilfe1Click();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown[0].contains(QStringLiteral("pathwright.de.html")));
 }
 
 // Every text the editor and the window show has an English row in the

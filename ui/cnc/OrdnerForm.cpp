@@ -1,0 +1,73 @@
+#include "ui/cnc/OrdnerForm.h"
+
+#include "frame/SettingsStore.h"
+#include "ui/frame/AppContext.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kSection = QStringLiteral("TOrdnerForm");
+const QString kKey = QStringLiteral("DirectoryEdit1.Text");
+} // namespace
+
+OrdnerForm::OrdnerForm(AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), edit_(new QLineEdit(this))
+{
+    setObjectName(kSection);
+    setWindowTitle(QStringLiteral("Ordner für Unterprogramme"));
+    edit_->setObjectName(QStringLiteral("DirectoryEdit1"));
+    edit_->setMinimumWidth(360);
+    auto* browse = new QToolButton(this);
+    browse->setText(QStringLiteral("..."));
+    browse->setToolTip(QStringLiteral("Ordner auswählen..."));
+    chooseFolder = [this](const QString& current) {
+        return QFileDialog::getExistingDirectory(this, windowTitle(), current);
+    };
+    connect(browse, &QToolButton::clicked, this, [this] {
+        const QString chosen = chooseFolder ? chooseFolder(edit_->text()) : QString();
+        if (!chosen.isEmpty())
+            edit_->setText(chosen);
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit_, 1);
+    row->addWidget(browse);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        save();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        restore(); // forget what was typed
+        reject();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+}
+
+QString OrdnerForm::folder() const { return edit_->text().trimmed(); }
+
+void OrdnerForm::setFolder(const QString& folder) { edit_->setText(folder); }
+
+void OrdnerForm::restore()
+{
+    edit_->setText(context_.settings.value(kSection, kKey, QString()).toString());
+}
+
+void OrdnerForm::save()
+{
+    context_.settings.setValue(kSection, kKey, edit_->text());
+}
