@@ -10,6 +10,9 @@
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
 #include "ui/cnc/CNCForm.h"
+#include "ui/cnc/DxfOptionsPage.h"
+#include "ui/cnc/FileBrowserPage.h"
+#include "cncoptions/CncWindowOptions.h"
 #include "ui/cnc/MachineMenu.h"
 #include "ui/frame/CncHandOff.h"
 #include "ui/editor/EditorDialogs.h"
@@ -18,6 +21,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTest>
@@ -297,6 +301,31 @@ TEST_F(CNCFormTest, MenuChoicesRerunAndAreKept)
     EXPECT_EQ(again.machine()->dialect(), Dialect::LatheA);
     EXPECT_TRUE(again.machine()->item("DurchmesserstattRadiusModusfrLathe1")->isChecked());
     EXPECT_FALSE(again.menuItem(QStringLiteral("Ansicht automatisch aktuallisieren"))->isChecked());
+}
+
+TEST_F(CNCFormTest, FilePageOpensIntoTheViewAndOptionsFileKeepsTheConversionValues)
+{
+    EXPECT_FALSE(form->pages()->isTabVisible(1)); // "DXF Datei öffnen"
+    const QString path = file(QStringLiteral("from-page.nc"), "G1 X5\r\n");
+    form->cncFilesPage()->activateFile(path);
+    EXPECT_EQ(form->fileName(), path);
+    EXPECT_EQ(form->pages()->currentWidget(), form->backplot());
+    EXPECT_EQ(form->recentFiles().value(0), path);
+
+    form->dxfOptionsPage()->VorschubEd->setValue(2.25);
+    form->dxfOptionsPage()->XStartED->setValue(7);
+    ASSERT_TRUE(form->close());
+    CncWindowOptions saved;
+    ASSERT_TRUE(saved.read(data.filePath(QStringLiteral("cncoptions.dat"))));
+    EXPECT_EQ(saved.vorschub, 2.25);
+    EXPECT_EQ(testsupport::readFile(data.filePath(QStringLiteral("cncoptions.dat"))).size(), 64);
+
+    // The next window starts from the file and the stored values, not from
+    // the start texts.
+    TestCNCForm again(*context);
+    again.show();
+    EXPECT_EQ(again.dxfOptionsPage()->VorschubEd->value(), 2.25);
+    EXPECT_EQ(again.dxfOptionsPage()->XStartED->value(), 7);
 }
 
 TEST_F(CNCFormTest, HelpOpensTheShippedPageOfTheLanguage)

@@ -1,11 +1,14 @@
 #include "ui/cnc/CNCForm.h"
 
+#include "cncoptions/CncWindowOptions.h"
 #include "frame/SettingsStore.h"
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
 #include "ui/cnc/BackplotPage.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
+#include "ui/cnc/DxfOptionsPage.h"
+#include "ui/cnc/FileBrowserPage.h"
 #include "ui/cnc/MachineMenu.h"
 #include "ui/cnc/OptionenForm.h"
 #include "ui/cnc/OrdnerForm.h"
@@ -64,6 +67,7 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
     machine_->addStoredItems(*stored_);
     for (QAction* a : {autoRefresh_, autoRotate_, allcaps_, showsubs_})
         stored_->add(a->objectName() + QStringLiteral(".Checked"), a);
+    dxfOptions_->addStoredControls(*stored_);
     applyRunOptions();
     resize(1000, 700);
 }
@@ -73,9 +77,28 @@ CNCForm::~CNCForm() = default;
 void CNCForm::buildPages()
 {
     pages_ = new QTabWidget(this);
+    const QString programs = QStringLiteral("*.cnc;*.nc;*.tap;*.din;*.txt;*.bas;*.dat");
+    cncFiles_ = new FileBrowserPage(context_, {programs}, context_.folders.writablePath(QStringLiteral("folders2.dat")),
+                                    pages_);
+    dxfFiles_ = new FileBrowserPage(context_, {QStringLiteral("*.dxf")},
+                                    context_.folders.writablePath(QStringLiteral("folders.dat")), pages_);
     page_ = new BackplotPage(context_, editor_, pages_);
+    dxfOptions_ = new DxfOptionsPage(pages_);
+    pages_->addTab(cncFiles_, QStringLiteral("CNC Datei öffnen"));
+    pages_->addTab(dxfFiles_, QStringLiteral("DXF Datei öffnen"));
     pages_->addTab(page_, QStringLiteral("G-Code ansehen"));
+    pages_->addTab(dxfOptions_, QStringLiteral("Optionen für DXF Umwandlung"));
+    // The drawings it lists are opened by the DXF import, which this window
+    // does not offer yet.
+    pages_->setTabVisible(pages_->indexOf(dxfFiles_), false);
+    pages_->setCurrentWidget(page_);
     setCentralWidget(pages_);
+
+    connect(cncFiles_, &FileBrowserPage::fileChosen, this, [this](const QString& path) {
+        OpenFileWithName(path);
+        pages_->setCurrentWidget(page_);
+    });
+    connect(cncFiles_, &FileBrowserPage::folderChosen, this, [this](const QString& folder) { saveFolder_ = folder; });
 }
 
 void CNCForm::setWindowSet(const WindowSet& windows)
@@ -120,6 +143,9 @@ void CNCForm::firstShow()
     if (dialogs_.folders)
         dialogs_.folders->restore();
     editor_->CreateTextEditorSearchForms();
+    // Before the stored values: they may hold the user's own start position
+    // and width, which no other file keeps.
+    dxfOptions_->putStartTexts();
     nosavenow_ = false;
     stored_->restore();
     loadOptions();
@@ -157,12 +183,26 @@ void CNCForm::closeEvent(QCloseEvent* event)
 
 void CNCForm::loadOptions()
 {
+    const QString path = context_.folders.findReadable(QString::fromUtf16(kCncOptionsFileName));
+    if (path.isEmpty())
+        return;
+    CncWindowOptions file;
+    file.portIndexes = portIndexes_;
+    dxfOptions_->putFileValues(file);
+    if (!file.read(path))
+        return;
+    portIndexes_ = file.portIndexes;
+    dxfOptions_->takeFileValues(file);
 }
 
 void CNCForm::saveOptions()
 {
     if (nosavenow_)
         return;
+    CncWindowOptions file;
+    file.portIndexes = portIndexes_;
+    dxfOptions_->putFileValues(file);
+    file.write(context_.folders.writablePath(QString::fromUtf16(kCncOptionsFileName))); // failures are not reported
 }
 
 void CNCForm::applyRunOptions()

@@ -12,6 +12,8 @@ struct AppContext;
 class AboutBox;
 class AusdruckberechnenForm;
 class BackplotPage;
+class DxfOptionsPage;
+class FileBrowserPage;
 class FormSettings;
 class MachineMenu;
 class OptionenForm;
@@ -51,6 +53,8 @@ public:
     TTextEditorLF* editor() const { return editor_; }
     BackplotPage* backplot() const { return page_; }
     QTabWidget* pages() const { return pages_; }
+    FileBrowserPage* cncFilesPage() const { return cncFiles_; }
+    DxfOptionsPage* dxfOptionsPage() const { return dxfOptions_; }
     MachineMenu* machine() const { return machine_; }
     const QString& fileName() const { return afilename_; }
     bool isChanged() const { return changed_; }
@@ -132,6 +136,10 @@ private:
     TTextEditorLF* editor_;
     QTabWidget* pages_ = nullptr;
     BackplotPage* page_ = nullptr;
+    FileBrowserPage* cncFiles_ = nullptr;
+    FileBrowserPage* dxfFiles_ = nullptr;
+    DxfOptionsPage* dxfOptions_ = nullptr;
+    std::array<int, 5> portIndexes_{0, 5, 1, 0, 0};
     MachineMenu* machine_ = nullptr;
     CncDialogs dialogs_;
     std::unique_ptr<FormSettings> stored_;
