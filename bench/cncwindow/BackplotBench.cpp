@@ -152,6 +152,46 @@ void BM_RunSteppedNoView(benchmark::State& state)
 }
 BENCHMARK(BM_RunSteppedNoView)->Unit(benchmark::kMillisecond);
 
+const BackplotPath& millRun()
+{
+    static const BackplotPath path = [] {
+        ProgramBuffer program(millProgram(200'000));
+        GcodeInterpreter run;
+        run.start(InterpreterOptions{}, program);
+        run.runToEnd();
+        return run.lines();
+    }();
+    return path;
+}
+
+// The view's share of a run on its own: projecting the records of the mill
+// program (mostly arc points) and drawing them.
+void BM_ProjectRun(benchmark::State& state)
+{
+    const BackplotPath& path = millRun();
+    const Mat4 M = fittedView().matrix(kWidth, kHeight);
+    for (auto _ : state) {
+        BackplotScene scene;
+        scene.update(path, M);
+        benchmark::DoNotOptimize(scene.size());
+        state.counters["bytes_per_point"] = double(scene.memoryBytes()) / double(scene.size());
+    }
+}
+BENCHMARK(BM_ProjectRun)->Unit(benchmark::kMillisecond);
+
+void BM_DrawRun(benchmark::State& state)
+{
+    const BackplotPath& path = millRun();
+    BackplotScene scene;
+    scene.update(path, fittedView().matrix(kWidth, kHeight));
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        benchmark::DoNotOptimize(scene.draw(image, BackplotStyle{}));
+    }
+}
+BENCHMARK(BM_DrawRun)->Unit(benchmark::kMillisecond);
+
 // The window's way: steps in time slices, the new segments projected after
 // each slice and added to the picture.
 void BM_RunWithLiveView(benchmark::State& state)
@@ -174,9 +214,8 @@ void BM_RunWithLiveView(benchmark::State& state)
             do
                 r = run.step();
             while (r.status == StepStatus::Continue && slice.elapsed() < 20);
-            const qint64 drawn = scene.size();
             scene.update(run.lines(), M);
-            scene.drawRange(image, BackplotStyle{}, drawn, extents);
+            scene.drawMore(image, BackplotStyle{}, extents);
             if (r.status == StepStatus::Finished)
                 break;
         }

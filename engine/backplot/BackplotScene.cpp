@@ -52,104 +52,172 @@ double distanceToSegment(double px, double py, double x0, double y0, double x1, 
 
 void BackplotScene::invalidate()
 {
-    points_.clear();
+    chunks_.clear();
+    count_ = 0;
+    path_ = nullptr;
     valid_ = false;
+    cursor_ = Cursor{};
 }
 
-void BackplotScene::update(const BackplotPath& path, const Mat4& M)
+bool BackplotScene::current() const
 {
-    if (!valid_ || !sameMatrix(M, matrix_) || qint64(points_.size()) > path.size()) {
-        points_.clear();
+    return path_ && path_->revision() == revision_ && path_->size() >= count_;
+}
+
+bool BackplotScene::update(const BackplotPath& path, const Mat4& M)
+{
+    bool kept = true;
+    if (!valid_ || &path != path_ || !current() || !sameMatrix(M, matrix_)) {
+        count_ = 0;
+        cursor_ = Cursor{};
         matrix_ = M;
+        path_ = &path;
+        revision_ = path.revision();
         valid_ = true;
+        kept = false;
     }
-    const qint64 from = qint64(points_.size());
-    if (from == path.size())
-        return;
-    // Grows geometrically: a run calls this after every slice of blocks.
-    if (std::size_t(path.size()) > points_.capacity())
-        points_.reserve(std::max(std::size_t(path.size()), points_.capacity() * 2));
-    path.forEach(
-        [this, &M](const BackplotSegment& s) {
-            const ScreenPoint p = projectSegment(M, s);
-            points_.push_back({s.textStart, s.textEnd, p.x, p.y, s.penColor, s.penStyle, s.visible});
+    if (count_ == path.size())
+        return kept;
+    const qint64 needed = (path.size() + kChunk - 1) >> kChunkBits;
+    while (qint64(chunks_.size()) < needed)
+        chunks_.push_back(std::make_unique_for_overwrite<Pixel[]>(std::size_t(kChunk)));
+    Pixel* chunk = chunks_[std::size_t(count_ >> kChunkBits)].get();
+    qint64 at = count_ & (kChunk - 1);
+    qint64 n = count_;
+    path.forEachModelPoint(
+        [&](double p, double q, double r) {
+            if (at == kChunk) {
+                chunk = chunks_[std::size_t(n >> kChunkBits)].get();
+                at = 0;
+            }
+            const ScreenPoint s = projectModel(M, p, q, r);
+            chunk[at++] = {s.x, s.y};
+            ++n;
         },
-        from);
+        count_);
+    count_ = n;
+    return kept;
 }
 
-PixelExtents BackplotScene::draw(QImage& image, const BackplotStyle& style) const
+PixelExtents BackplotScene::draw(QImage& image, const BackplotStyle& style)
 {
+    cursor_ = Cursor{};
     PixelExtents extents;
-    drawRange(image, style, 0, extents);
+    drawMore(image, style, extents);
     return extents;
 }
 
-void BackplotScene::drawRange(QImage& image, const BackplotStyle& style, qint64 from, PixelExtents& extents) const
+void BackplotScene::drawMore(QImage& image, const BackplotStyle& style, PixelExtents& extents)
 {
-    if (image.depth() != 32 || image.isNull() || from >= qint64(points_.size()))
+    if (image.depth() != 32 || image.isNull() || !current() || cursor_.next >= count_)
         return;
-    if (from < 0)
-        from = 0;
+    Cursor c = cursor_;
     PixelLines out(image);
-    bool penSet = false;
-    quint32 penColor = 0;
-    PenStyle penStyle = PenStyle::Solid;
-    int penX = 0, penY = 0;
-    if (from > 0) {
-        penX = points_[std::size_t(from - 1)].x;
-        penY = points_[std::size_t(from - 1)].y;
+    if (c.penSet) {
+        setPixelPen(out, c.color, c.style);
+        out.setPhase(c.phase);
     }
-    // The last pixel a line ended on: a following line that starts and ends
-    // there adds nothing and is skipped.
-    int lastX = INT_MIN, lastY = INT_MIN;
-    for (std::size_t i = std::size_t(from); i < points_.size(); ++i) {
-        const Projected& p = points_[i];
-        if (p.visible) {
-            const bool mark = style.marks == EndpointMarks::All
-                              || (style.marks == EndpointMarks::RapidOnly && p.style == PenStyle::Dotted);
-            const bool dot = penX == p.x && penY == p.y && lastX == p.x && lastY == p.y;
+    int minx = INT_MAX, miny = INT_MAX, maxx = INT_MIN, maxy = INT_MIN;
+    const BackplotPath& path = *path_;
+    for (std::size_t run = path.runAt(c.next); run < path.runCount() && c.next < count_; ++run) {
+        const qint64 end = std::min(path.runStart(run + 1), count_);
+        if (end <= c.next)
+            continue;
+        const BackplotPath::Attributes& a = path.runAttributes(run);
+        if (!a.visible) {
+            const Pixel& p = pixel(end - 1);
+            c.penX = p.x;
+            c.penY = p.y;
+            c.next = end;
+            continue;
+        }
+        const bool mark = style.marks == EndpointMarks::All
+                          || (style.marks == EndpointMarks::RapidOnly && a.penStyle == PenStyle::Dotted);
+        bool penReady = c.penSet && c.color == a.penColor && c.style == a.penStyle;
+        for (qint64 i = c.next; i < end; ++i) {
+            const Pixel& p = pixel(i);
+            const bool dot = c.penX == p.x && c.penY == p.y && c.lastX == p.x && c.lastY == p.y;
             if (!dot || mark) {
-                if (!penSet || p.color != penColor || p.style != penStyle) {
-                    setPixelPen(out, p.color, p.style);
-                    penSet = true;
-                    penColor = p.color;
-                    penStyle = p.style;
+                if (!penReady) {
+                    setPixelPen(out, a.penColor, a.penStyle);
+                    c.penSet = penReady = true;
+                    c.color = a.penColor;
+                    c.style = a.penStyle;
                 }
-                out.line(penX, penY, p.x, p.y);
+                out.line(c.penX, c.penY, p.x, p.y);
                 if (mark)
                     out.mark(p.x, p.y);
-                lastX = p.x;
-                lastY = p.y;
+                c.lastX = p.x;
+                c.lastY = p.y;
             }
-            if (p.textStart >= 0)
-                extents.add({p.x, p.y});
+            if (a.textStart >= 0) {
+                minx = std::min(minx, p.x);
+                maxx = std::max(maxx, p.x);
+                miny = std::min(miny, p.y);
+                maxy = std::max(maxy, p.y);
+            }
+            c.penX = p.x;
+            c.penY = p.y;
         }
-        penX = p.x;
-        penY = p.y;
+        c.next = end;
     }
+    if (minx <= maxx) {
+        extents.add({minx, miny});
+        extents.add({maxx, maxy});
+    }
+    c.phase = out.phase();
+    cursor_ = c;
+}
+
+const BackplotPath::Attributes* BackplotScene::attributes(qint64 index) const
+{
+    if (!current() || index < 0 || index >= count_)
+        return nullptr;
+    return &path_->runAttributes(path_->runAt(index));
+}
+
+qint64 BackplotScene::textStart(qint64 index) const
+{
+    const BackplotPath::Attributes* a = attributes(index);
+    return a ? a->textStart : -1;
+}
+
+qint64 BackplotScene::textEnd(qint64 index) const
+{
+    const BackplotPath::Attributes* a = attributes(index);
+    return a ? a->textEnd : -1;
 }
 
 qint64 BackplotScene::pick(int x, int y) const
 {
-    for (std::size_t i = points_.size(); i-- > 0;) {
-        const Projected& p = points_[i];
-        if (!p.visible)
+    if (!current() || count_ == 0)
+        return -1;
+    const BackplotPath& path = *path_;
+    for (std::size_t run = path.runAt(count_ - 1) + 1; run-- > 0;) {
+        if (!path.runAttributes(run).visible)
             continue;
-        const Projected& from = i > 0 ? points_[i - 1] : p;
-        if (std::abs(p.x - x) > 2 && std::abs(from.x - x) > 2 && (p.x - x > 0) == (from.x - x > 0))
-            continue;
-        if (distanceToSegment(x, y, from.x, from.y, p.x, p.y) <= 1.5)
-            return qint64(i);
+        const qint64 first = path.runStart(run);
+        for (qint64 i = std::min(path.runStart(run + 1), count_); i-- > first;) {
+            const Pixel& p = pixel(i);
+            const Pixel& from = i > 0 ? pixel(i - 1) : p;
+            if (std::abs(p.x - x) > 2 && std::abs(from.x - x) > 2 && (p.x - x > 0) == (from.x - x > 0))
+                continue;
+            if (distanceToSegment(x, y, from.x, from.y, p.x, p.y) <= 1.5)
+                return i;
+        }
     }
     return -1;
 }
 
 qint64 BackplotScene::caretSegment(qint64 caret) const
 {
-    for (std::size_t i = points_.size(); i-- > 0;) {
-        const Projected& p = points_[i];
-        if (p.visible && p.textStart >= 0 && p.textStart <= caret && caret <= p.textEnd)
-            return qint64(i);
+    if (!current() || count_ == 0)
+        return -1;
+    const BackplotPath& path = *path_;
+    for (std::size_t run = path.runAt(count_ - 1) + 1; run-- > 0;) {
+        const BackplotPath::Attributes& a = path.runAttributes(run);
+        if (a.visible && a.textStart >= 0 && a.textStart <= caret && caret <= a.textEnd)
+            return std::min(path.runStart(run + 1), count_) - 1;
     }
     return -1;
 }

@@ -6,6 +6,9 @@
 #include <QFont>
 #include <QImage>
 
+#include <climits>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 enum class EndpointMarks { None, RapidOnly, All };
@@ -19,44 +22,78 @@ struct BackplotStyle {
 
 // The segment list projected through one view matrix. Projection is kept
 // between redraws: a run that adds segments only projects the new ones, and
-// a redraw with an unchanged view projects nothing.
+// a redraw with an unchanged view projects nothing. Only the pixel of each
+// record is kept; colour, style and block come from the path, which must
+// outlive the scene's use of it (the last one given to update()).
 class BackplotScene {
 public:
-    // Brings the projection up to date with path under M.
-    void update(const BackplotPath& path, const Mat4& M);
+    // Brings the projection up to date with path under M. True when what was
+    // projected before still holds and only new records were added; false
+    // when it started over (a new view, a new list, or records that moved).
+    bool update(const BackplotPath& path, const Mat4& M);
     // Forget the projection (a new run rebuilt the list).
     void invalidate();
 
-    // Normal pass: background, every segment with its pen, end-point marks.
+    // Normal pass: every segment with its pen and the end-point marks.
     // Returns the pixel extents of what belongs to a block.
     // The image must have 32 bits per pixel.
-    PixelExtents draw(QImage& image, const BackplotStyle& style) const;
-    // Draws the segments from index from on (the pen starts at the point
-    // before), widening extents: a run adds to the picture it has drawn.
-    void drawRange(QImage& image, const BackplotStyle& style, qint64 from, PixelExtents& extents) const;
+    PixelExtents draw(QImage& image, const BackplotStyle& style);
+    // Draws what update() added since the last draw() or drawMore() onto the
+    // same picture, widening extents. Pen, dash phase and the skipping of
+    // lines that add nothing go on as if drawn at once, so a picture drawn
+    // in pieces equals one drawn in one go.
+    void drawMore(QImage& image, const BackplotStyle& style, PixelExtents& extents);
+    // The records drawn so far by draw() and drawMore().
+    qint64 drawnCount() const { return cursor_.next; }
+
     // The topmost (last drawn) visible segment within 1.5 pixels of (x, y),
     // as a 3-pixel line would cover it; −1 for none.
     qint64 pick(int x, int y) const;
     // The last visible segment whose block contains the caret position; −1.
     qint64 caretSegment(qint64 caret) const;
 
-    qint64 size() const { return qint64(points_.size()); }
-    ScreenPoint point(qint64 index) const { return {points_[std::size_t(index)].x, points_[std::size_t(index)].y}; }
-    qint64 textStart(qint64 index) const { return points_[std::size_t(index)].textStart; }
-    qint64 textEnd(qint64 index) const { return points_[std::size_t(index)].textEnd; }
+    qint64 size() const { return count_; }
+    ScreenPoint point(qint64 index) const
+    {
+        const Pixel& p = pixel(index);
+        return {p.x, p.y};
+    }
+    qint64 textStart(qint64 index) const;
+    qint64 textEnd(qint64 index) const;
+    // Bytes held for the projection.
+    std::size_t memoryBytes() const { return chunks_.size() * sizeof(Pixel) * kChunk; }
 
 private:
-    struct Projected {
-        qint64 textStart;
-        qint64 textEnd;
-        int x, y;
-        quint32 color;
-        PenStyle style;
-        bool visible;
+    struct Pixel {
+        std::int32_t x, y;
     };
-    std::vector<Projected> points_;
+    // Fixed-size blocks: a list of millions of records grows without copying.
+    static constexpr int kChunkBits = 16;
+    static constexpr qint64 kChunk = qint64(1) << kChunkBits;
+
+    struct Cursor {
+        qint64 next = 0;
+        bool penSet = false;
+        quint32 color = 0;
+        PenStyle style = PenStyle::Solid;
+        int phase = 0;
+        int penX = 0, penY = 0;
+        // The last pixel a line ended on: a following line that starts and
+        // ends there adds nothing and is skipped.
+        int lastX = INT_MIN, lastY = INT_MIN;
+    };
+
+    const Pixel& pixel(qint64 index) const { return chunks_[std::size_t(index >> kChunkBits)][index & (kChunk - 1)]; }
+    bool current() const;
+    const BackplotPath::Attributes* attributes(qint64 index) const;
+
+    std::vector<std::unique_ptr<Pixel[]>> chunks_;
+    qint64 count_ = 0;
+    const BackplotPath* path_ = nullptr;
+    quint64 revision_ = 0;
     Mat4 matrix_{};
     bool valid_ = false;
+    Cursor cursor_;
 };
 
 // The axis symbol at (70, height − 70): X in the G3 colour, Y in the G2

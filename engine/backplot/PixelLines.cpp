@@ -16,10 +16,10 @@ void PixelLines::setPen(quint32 rgb, quint32 pattern, int length)
     phase_ = 0;
 }
 
-void PixelLines::line(int x0, int y0, int x1, int y1)
+bool PixelLines::clip(int& x0, int& y0, int& x1, int& y1) const
 {
-    // Clip to the image (Liang–Barsky) so a line far off screen costs
-    // nothing and one crossing the screen only its visible pixels.
+    // Liang–Barsky, so a line far off screen costs nothing and one crossing
+    // the screen only its visible pixels.
     const double fx0 = x0, fy0 = y0, ddx = double(x1) - x0, ddy = double(y1) - y0;
     double t0 = 0, t1 = 1;
     const double p[4] = {-ddx, ddx, -ddy, ddy};
@@ -27,30 +27,39 @@ void PixelLines::line(int x0, int y0, int x1, int y1)
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
-                return;
+                return false;
             continue;
         }
         const double t = q[i] / p[i];
         if (p[i] < 0) {
             if (t > t1)
-                return;
+                return false;
             if (t > t0)
                 t0 = t;
         } else {
             if (t < t0)
-                return;
+                return false;
             if (t < t1)
                 t1 = t;
         }
     }
-    int ax = x0, ay = y0, bx = x1, by = y1;
     if (t0 > 0) {
-        ax = int(fx0 + t0 * ddx + 0.5);
-        ay = int(fy0 + t0 * ddy + 0.5);
+        x0 = int(fx0 + t0 * ddx + 0.5);
+        y0 = int(fy0 + t0 * ddy + 0.5);
     }
     if (t1 < 1) {
-        bx = int(fx0 + t1 * ddx + 0.5);
-        by = int(fy0 + t1 * ddy + 0.5);
+        x1 = int(fx0 + t1 * ddx + 0.5);
+        y1 = int(fy0 + t1 * ddy + 0.5);
+    }
+    return true;
+}
+
+void PixelLines::line(int x0, int y0, int x1, int y1)
+{
+    int ax = x0, ay = y0, bx = x1, by = y1;
+    if (!inside(x0, y0) || !inside(x1, y1)) {
+        if (!clip(ax, ay, bx, by))
+            return;
     }
     const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;

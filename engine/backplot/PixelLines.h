@@ -12,11 +12,17 @@ public:
 
     // pattern: bit i set = pixel i of a period of length is drawn.
     void setPen(quint32 rgb, quint32 pattern, int length);
+    // Where the pattern stands: a drawing continued later with a new
+    // PixelLines on the same pen goes on with the same gaps.
+    int phase() const { return phase_; }
+    void setPhase(int phase) { phase_ = phase >= 0 && phase < length_ ? phase : 0; }
     void line(int x0, int y0, int x1, int y1);
     // The outline of the square from (x − 3, y − 3) to (x + 3, y + 3), solid.
     void mark(int x, int y);
 
 private:
+    bool clip(int& x0, int& y0, int& x1, int& y1) const;
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     void plot(int x, int y)
     {
         if (x >= 0 && y >= 0 && x < width_ && y < height_)

@@ -162,20 +162,6 @@ void applyFixedView(BackplotView& view, FixedView fixed)
     view.skalz = 1.0;
 }
 
-int clampPixel(double v)
-{
-    // A point far off screen keeps its direction; beyond ±2^28 pixels nothing
-    // is visible and sums of two coordinates still fit an int.
-    constexpr double limit = 268435456.0;
-    if (!(v == v))
-        return 0;
-    if (v > limit)
-        return int(limit);
-    if (v < -limit)
-        return -int(limit);
-    return int(std::lround(v));
-}
-
 ScreenPoint projectSegment(const Mat4& M, const BackplotSegment& s)
 {
     double p, q, r;

@@ -47,9 +47,25 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint& o) const { return x == o.x && y == o.y; }
 };
 
-// Rounds to the nearest pixel; far-off points are held at a distance that
-// keeps every later integer sum exact.
-int clampPixel(double v);
+// Rounds to the nearest pixel, halves away from zero; far-off points are
+// held at a distance that keeps every later integer sum exact.
+inline int clampPixel(double v)
+{
+    // A point far off screen keeps its direction; beyond ±2^28 pixels nothing
+    // is visible and sums of two coordinates still fit an int.
+    constexpr double limit = 268435456.0;
+    if (!(v == v))
+        return 0;
+    if (v > limit)
+        return int(limit);
+    if (v < -limit)
+        return -int(limit);
+    // Inline rather than lround: the view rounds millions of points a redraw.
+    // Without branches: which way a point rounds is a coin toss.
+    const int i = int(v);
+    const double rest = v - double(i);
+    return i + int(rest >= 0.5) - int(rest <= -0.5);
+}
 
 // Projection of model coordinates (already turned by A/B/C) to pixels.
 inline ScreenPoint projectModel(const Mat4& M, double p, double q, double r)

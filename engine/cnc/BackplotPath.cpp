@@ -40,6 +40,7 @@ void BackplotPath::clear()
     arcs_.clear();
     transforms_.clear();
     total_ = 0;
+    ++revision_;
 }
 
 std::uint32_t BackplotPath::attributeIndex(const Attributes& a)
@@ -130,13 +131,23 @@ void BackplotPath::arcPoint(const ArcItem& arc, qint64 k, BackplotSegment& s) co
     s.z = z * arc.mul / arc.div + arc.dz;
 }
 
+std::size_t BackplotPath::itemAt(qint64 index) const
+{
+    const auto it = std::upper_bound(starts_.begin(), starts_.end(), index);
+    return it == starts_.begin() ? 0 : std::size_t(it - starts_.begin()) - 1;
+}
+
+std::size_t BackplotPath::runAt(qint64 index) const
+{
+    return itemAt(index);
+}
+
 BackplotSegment BackplotPath::at(qint64 index) const
 {
     BackplotSegment s;
     if (index < 0 || index >= total_)
         return s;
-    const auto it = std::upper_bound(starts_.begin(), starts_.end(), index);
-    const std::size_t i = std::size_t(it - starts_.begin()) - 1;
+    const std::size_t i = itemAt(index);
     fill(s, items_[i]);
     if (items_[i].arc >= 0)
         arcPoint(arcs_[std::size_t(items_[i].arc)], index - starts_[i], s);
@@ -145,6 +156,7 @@ BackplotSegment BackplotPath::at(qint64 index) const
 
 void BackplotPath::scaleLinear(double factor, bool divide)
 {
+    ++revision_;
     static constexpr int kLinear[] = {0, 1, 2, 6, 7, 8};
     for (Item& item : items_) {
         for (int axis : kLinear) {
@@ -171,6 +183,7 @@ void BackplotPath::scaleLinear(double factor, bool divide)
 
 void BackplotPath::shift(const double delta[9])
 {
+    ++revision_;
     for (Item& item : items_) {
         for (int axis = 0; axis < 9; ++axis)
             item.p[axis] += delta[axis];

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct BackplotSegment {
     quint32 penColor = 0; // 0xRRGGBB
     PenStyle penStyle = PenStyle::Solid;
 };
+
+// The model point of a record: X + U, Y + V, Z + W turned by A about X, B
+// about Y and C about Z (angles as stored). The view projects it; the DXF
+// export and the figures of a tool path use it as it is.
+void modelPoint(const BackplotSegment& s, double& x, double& y, double& z);
 
 // Rotation (G68), scaling (G51) and mirroring in force when a point was
 // added; applied in that order.
@@ -80,6 +86,26 @@ public:
     template <class F>
     void forEach(F&& f, qint64 from = 0) const;
 
+    // Calls f(x, y, z) with the model point (see modelPoint) of every record
+    // from index on. For the view, which needs millions of them per redraw:
+    // an arc's cosines and sines come from a rotation step renewed every few
+    // points, so a point may differ from modelPoint(at(i)) in the last bits.
+    template <class F>
+    void forEachModelPoint(F&& f, qint64 from = 0) const;
+
+    // The list as runs of records that share their attributes: run i holds
+    // the records runStart(i) up to runStart(i + 1) − 1 (an arc, a point, or
+    // several points in a row with equal attributes are one run or more).
+    std::size_t runCount() const { return items_.size(); }
+    qint64 runStart(std::size_t i) const { return i < starts_.size() ? starts_[i] : total_; }
+    const Attributes& runAttributes(std::size_t i) const { return attrs_[items_[i].attr]; }
+    // The run holding record index (0 ≤ index < size()).
+    std::size_t runAt(qint64 index) const;
+
+    // Changes whenever records already in the list change (clear, scaling,
+    // shifting); adding records leaves it as it is.
+    quint64 revision() const { return revision_; }
+
     // Every record so far: x, y, z, u, v, w multiplied (or divided) by factor.
     void scaleLinear(double factor, bool divide);
     // Every record so far moved by delta (X Y Z A B C U V W).
@@ -104,6 +130,9 @@ private:
     void arcPoint(const ArcItem& arc, qint64 k, BackplotSegment& s) const;
     std::uint32_t attributeIndex(const Attributes& a);
     qint64 itemLength(const Item& item) const;
+    std::size_t itemAt(qint64 index) const;
+    template <class F>
+    void arcModelPoints(const Item& item, qint64 k, F& f) const;
 
     std::vector<Item> items_;
     std::vector<qint64> starts_;
@@ -111,6 +140,7 @@ private:
     std::vector<ArcItem> arcs_;
     std::vector<LineTransform> transforms_;
     qint64 total_ = 0;
+    quint64 revision_ = 0;
 };
 
 template <class F>
@@ -150,7 +180,106 @@ void BackplotPath::forEach(F&& f, qint64 from) const
     }
 }
 
-// The model point of a record: X + U, Y + V, Z + W turned by A about X, B
-// about Y and C about Z (angles as stored). The view projects it; the DXF
-// export and the figures of a tool path use it as it is.
-void modelPoint(const BackplotSegment& s, double& x, double& y, double& z);
+template <class F>
+void BackplotPath::arcModelPoints(const Item& item, qint64 k, F& f) const
+{
+    const ArcItem& arc = arcs_[std::size_t(item.arc)];
+    const ArcSpec& a = arc.spec;
+    const double n = double(a.intervals);
+    const LineTransform& t = transforms_[arc.transform];
+    const bool identity = t.isIdentity();
+    const bool unscaled = arc.mul == 1 && arc.div == 1;
+    // Rotary and U V W values are the item's, which scaling and shifting
+    // keep up to date.
+    const double u = item.p[6], v = item.p[7], w = item.p[8];
+    const double ra = item.p[3], rb = item.p[4], rc = item.p[5];
+    const double ca = std::cos(ra), sa = std::sin(ra), cb = std::cos(rb), sb = std::sin(rb);
+    const double cc = std::cos(rc), sc = std::sin(rc);
+    // One step of the angle as a rotation; every kRenew points the cosine
+    // and sine are computed anew so rounding cannot pile up.
+    constexpr qint64 kRenew = 32;
+    const double step = (a.a1 - a.a0) / n;
+    const double cs = std::cos(step), ss = std::sin(step);
+    double co = 0, si = 0;
+    bool renew = true;
+    for (; k <= a.intervals; ++k) {
+        // The ends are taken afresh too: they are the block's own end points.
+        if (renew || k % kRenew == 0 || k == a.intervals) {
+            renew = false;
+            const double angle = a.a0 + double(k) * (a.a1 - a.a0) / n;
+            co = std::cos(angle);
+            si = std::sin(angle);
+        } else {
+            const double c1 = co * cs - si * ss;
+            si = si * cs + co * ss;
+            co = c1;
+        }
+        const double p = a.cp + a.radius * co;
+        const double q = a.cq + a.radius * si;
+        const double h = a.h0 + a.hd * double(k) / n;
+        double x, y, z;
+        if (a.plane == 18) {
+            x = p;
+            z = q;
+            y = h;
+        } else if (a.plane == 19) {
+            y = p;
+            z = q;
+            x = h;
+        } else {
+            x = p;
+            y = q;
+            z = h;
+        }
+        if (!identity)
+            t.apply(x, y, z);
+        if (unscaled) {
+            x += arc.dx;
+            y += arc.dy;
+            z += arc.dz;
+        } else {
+            x = x * arc.mul / arc.div + arc.dx;
+            y = y * arc.mul / arc.div + arc.dy;
+            z = z * arc.mul / arc.div + arc.dz;
+        }
+        double mp = x + u, mq = y + v, mr = z + w;
+        if (ra != 0) {
+            const double cr = mr * ca - mq * sa;
+            mq = mr * sa + mq * ca;
+            mr = cr;
+        }
+        if (rb != 0) {
+            const double cr = mr * cb - mp * sb;
+            mp = mr * sb + mp * cb;
+            mr = cr;
+        }
+        if (rc != 0) {
+            const double cq = mq * cc - mp * sc;
+            mp = mq * sc + mp * cc;
+            mq = cq;
+        }
+        f(mp, mq, mr);
+    }
+}
+
+template <class F>
+void BackplotPath::forEachModelPoint(F&& f, qint64 from) const
+{
+    if (from >= total_)
+        return;
+    if (from < 0)
+        from = 0;
+    BackplotSegment s;
+    for (std::size_t i = itemAt(from); i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.arc < 0) {
+            fill(s, item);
+            double x, y, z;
+            modelPoint(s, x, y, z);
+            f(x, y, z);
+            continue;
+        }
+        arcModelPoints(item, from > starts_[i] ? from - starts_[i] : 0, f);
+    }
+}
+

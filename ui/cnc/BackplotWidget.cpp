@@ -4,6 +4,21 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <cstring>
+
+namespace {
+
+// Into the picture already there: a run repaints many times a second, and a
+// fresh picture each time would cost an allocation and its page faults.
+void copyPicture(QImage& to, const QImage& from)
+{
+    if (to.size() != from.size() || to.format() != from.format())
+        to = QImage(from.size(), from.format());
+    std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+}
+
+} // namespace
+
 BackplotWidget::BackplotWidget(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -30,19 +45,18 @@ void BackplotWidget::pathRestarted()
 
 void BackplotWidget::pathGrew()
 {
-    if (dirty_ || !path_ || bit_.size() != size()) {
+    if (dirty_ || !path_ || canvas_.size() != size()) {
         dirty_ = true;
         update();
         return;
     }
-    const qint64 drawn = scene_.size();
-    scene_.update(*path_, lastmat_);
-    if (scene_.size() < drawn) { // a new list under the same view
-        dirty_ = true;
+    // Records that moved (a new zero point), a new list or a new view: all
+    // again; otherwise only what the run added goes onto the canvas.
+    if (scene_.update(*path_, lastmat_)) {
+        scene_.drawMore(canvas_, style_, extents_);
+        composed_ = false;
     } else {
-        scene_.drawRange(bit_, style_, drawn, extents_);
-        // The axis symbol stays on top of the lines.
-        drawAxisSymbol(bit_, view_.orientation(), style_);
+        dirty_ = true;
     }
     update();
 }
@@ -76,24 +90,34 @@ void BackplotWidget::setDiameterMode(bool on)
 void BackplotWidget::render()
 {
     const int w = std::max(1, width()), h = std::max(1, height());
-    if (bit_.size() != QSize(w, h))
-        bit_ = QImage(w, h, QImage::Format_RGB32);
-    bit_.fill(QColor(QRgb(0xFF000000u | style_.colors.background)));
+    if (canvas_.size() != QSize(w, h))
+        canvas_ = QImage(w, h, QImage::Format_RGB32);
+    canvas_.fill(QColor(QRgb(0xFF000000u | style_.colors.background)));
     lastmat_ = view_.matrix(w, h);
     hasinverted_ = lastmat_.inverted(lastinvert_);
     extents_ = PixelExtents{};
     if (path_) {
         scene_.update(*path_, lastmat_);
-        scene_.drawRange(bit_, style_, 0, extents_);
+        extents_ = scene_.draw(canvas_, style_);
     }
-    drawAxisSymbol(bit_, view_.orientation(), style_);
     dirty_ = false;
+    composed_ = false;
 }
 
 void BackplotWidget::ensureRendered()
 {
-    if (dirty_ || bit_.size() != QSize(std::max(1, width()), std::max(1, height())))
+    if (dirty_ || canvas_.size() != QSize(std::max(1, width()), std::max(1, height())))
         render();
+    compose();
+}
+
+void BackplotWidget::compose()
+{
+    if (composed_)
+        return;
+    copyPicture(bit_, canvas_);
+    drawAxisSymbol(bit_, view_.orientation(), style_);
+    composed_ = true;
 }
 
 const QImage& BackplotWidget::picture()
@@ -123,7 +147,7 @@ void BackplotWidget::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, bit_);
         return;
     }
-    frame_ = bit_.copy();
+    copyPicture(frame_, bit_);
     const BackplotSegment s = path_->at(k);
     drawCaretMarker(frame_, scene_.point(k), caretCoordinates(s.x, s.y, s.z, diameterMode_), style_);
     painter.drawImage(0, 0, frame_);

@@ -59,6 +59,7 @@ protected:
 private:
     void render();
     void ensureRendered();
+    void compose();
     void dragTo(QPoint at);
     void showCoordinates(QPoint at);
 
@@ -66,8 +67,12 @@ private:
     BackplotView view_;
     BackplotScene scene_;
     BackplotStyle style_;
+    // The lines alone, which a run keeps adding to; bit_ is canvas_ with the
+    // axis symbol on top, made again when the canvas changed.
+    QImage canvas_;
     QImage bit_;
     QImage frame_;
+    bool composed_ = false;
     PixelExtents extents_;
     Mat4 lastmat_ = Mat4::identity();
     Mat4 lastinvert_ = Mat4::identity();

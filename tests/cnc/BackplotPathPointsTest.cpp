@@ -1,0 +1,151 @@
+#include "cnc/BackplotPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Point {
+    double x, y, z;
+};
+
+std::vector<Point> quickPoints(const BackplotPath& path, qint64 from = 0)
+{
+    std::vector<Point> out;
+    path.forEachModelPoint([&out](double x, double y, double z) { out.push_back({x, y, z}); }, from);
+    return out;
+}
+
+Point exactPoint(const BackplotPath& path, qint64 i)
+{
+    Point p{};
+    modelPoint(path.at(i), p.x, p.y, p.z);
+    return p;
+}
+
+BackplotPath::Attributes attributes(qint64 start)
+{
+    BackplotPath::Attributes a;
+    a.textStart = start;
+    a.textEnd = start + 9;
+    a.penColor = 0xFFFFFF;
+    return a;
+}
+
+// Arcs in every plane, under rotation, scaling and mirroring, with rotary
+// axes, a multi-turn arc and points between them.
+BackplotPath mixedPath()
+{
+    BackplotPath path;
+    const double start[9] = {1, 2, 3, 0, 0, 0, 0, 0, 0};
+    path.addPoint(start, attributes(0));
+    LineTransform none;
+    LineTransform turned;
+    turned.rotate = true;
+    turned.rotateX = 5;
+    turned.rotateY = -2;
+    turned.cosA = std::cos(0.7);
+    turned.sinA = std::sin(0.7);
+    turned.scale = true;
+    turned.factor = 1.75;
+    turned.scaleCenter[2] = 1;
+    turned.mirror[1] = true;
+    turned.mirrorAt[1] = 3;
+    const int planes[] = {17, 18, 19};
+    for (int i = 0; i < 6; ++i) {
+        ArcSpec arc;
+        arc.plane = planes[i % 3];
+        arc.cp = 10.0 * i - 7;
+        arc.cq = 3.25;
+        arc.radius = 12.5 + i;
+        arc.a0 = 0.3 * i;
+        arc.a1 = arc.a0 + (i % 2 ? -5.5 : 2.0);
+        arc.h0 = -1;
+        arc.hd = 0.5 * i;
+        arc.intervals = i == 4 ? 99 * 7 : 99;
+        arc.end[3] = i == 2 ? 0.4 : 0;  // A
+        arc.end[4] = i == 3 ? -1.1 : 0; // B
+        arc.end[5] = i == 5 ? 2.2 : 0;  // C
+        arc.end[6] = i == 1 ? 0.25 : 0; // U
+        path.addArc(arc, i % 2 ? turned : none, attributes(10 * (i + 1)));
+        const double p[9] = {double(i), -double(i), 0.5, 0, 0.2 * i, 0, 0, 0, 0};
+        path.addPoint(p, attributes(100 + i));
+    }
+    return path;
+}
+
+void expectCloseToExact(const BackplotPath& path, qint64 from)
+{
+    const std::vector<Point> quick = quickPoints(path, from);
+    ASSERT_EQ(qint64(quick.size()), path.size() - from);
+    double worst = 0;
+    for (qint64 i = from; i < path.size(); ++i) {
+        const Point e = exactPoint(path, i);
+        const Point& q = quick[std::size_t(i - from)];
+        worst = std::max({worst, std::fabs(e.x - q.x), std::fabs(e.y - q.y), std::fabs(e.z - q.z)});
+        // The block's own end points and single points are the exact ones.
+        const bool arcEnd = i + 1 == path.size() || path.runStart(path.runAt(i) + 1) == i + 1;
+        if (arcEnd || i == path.runStart(path.runAt(i))) {
+            EXPECT_EQ(e.x, q.x) << i;
+            EXPECT_EQ(e.y, q.y) << i;
+            EXPECT_EQ(e.z, q.z) << i;
+        }
+    }
+    EXPECT_LT(worst, 1e-9);
+}
+
+} // namespace
+
+TEST(BackplotPathPoints, QuickModelPointsMatchTheExactOnes)
+{
+    BackplotPath path = mixedPath();
+    expectCloseToExact(path, 0);
+    // From inside an arc (not at a step where sines are renewed) and later.
+    expectCloseToExact(path, 5);
+    expectCloseToExact(path, 137);
+    expectCloseToExact(path, path.size() - 1);
+    EXPECT_TRUE(quickPoints(path, path.size()).empty());
+
+    // Inch/metric scaling and a shift of the zero point reach arcs too.
+    path.scaleLinear(25.4, false);
+    const double delta[9] = {1.5, -2, 0.25, 0, 0, 0, 0, 0, 0};
+    path.shift(delta);
+    expectCloseToExact(path, 0);
+    path.scaleLinear(25.4, true);
+    expectCloseToExact(path, 0);
+}
+
+TEST(BackplotPathPoints, RunsCoverTheRecordsWithTheirAttributes)
+{
+    const BackplotPath path = mixedPath();
+    ASSERT_GT(path.runCount(), 0u);
+    EXPECT_EQ(path.runStart(0), 0);
+    EXPECT_EQ(path.runStart(path.runCount()), path.size());
+    for (qint64 i = 0; i < path.size(); ++i) {
+        const std::size_t run = path.runAt(i);
+        ASSERT_LT(run, path.runCount());
+        EXPECT_LE(path.runStart(run), i);
+        EXPECT_GT(path.runStart(run + 1), i);
+        EXPECT_EQ(path.runAttributes(run).textStart, path.at(i).textStart) << i;
+    }
+}
+
+TEST(BackplotPathPoints, RevisionChangesOnlyWhenRecordsChange)
+{
+    BackplotPath path = mixedPath();
+    const quint64 r0 = path.revision();
+    const double p[9] = {};
+    path.addPoint(p, attributes(500));
+    EXPECT_EQ(path.revision(), r0);
+    const double delta[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    path.shift(delta);
+    const quint64 r1 = path.revision();
+    EXPECT_NE(r1, r0);
+    path.scaleLinear(2, false);
+    const quint64 r2 = path.revision();
+    EXPECT_NE(r2, r1);
+    path.clear();
+    EXPECT_NE(path.revision(), r2);
+}
