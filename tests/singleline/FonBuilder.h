@@ -13,7 +13,7 @@ struct FonGlyph {
     int width = 0;
 };
 
-struct FonSpec {
+struct FonLayout {
     int version = 0x100;
     int type = 1; // bit 0: vector
     int first = 'A';
@@ -38,7 +38,7 @@ inline void put32(QByteArray& data, int at, qint64 v)
     qToLittleEndian<quint32>(quint32(v), data.data() + at);
 }
 
-inline QByteArray buildFon(const FonSpec& spec)
+inline QByteArray buildFon(const FonLayout& layout)
 {
     QByteArray file(64, '\0');
     file[0] = 'M';
@@ -52,27 +52,27 @@ inline QByteArray buildFon(const FonSpec& spec)
     put16(file, ne + 36, table - ne);
     // One resource type record of a font entry, then the end mark.
     const int resource = 512;
-    put16(file, table, spec.shift);
+    put16(file, table, layout.shift);
     put16(file, table + 2, 0x8008);
     put16(file, table + 4, 1);
-    put16(file, table + 10, resource >> spec.shift);
+    put16(file, table + 10, resource >> layout.shift);
     put16(file, table + 22, 0);
     file.resize(resource, '\0');
 
-    QByteArray font(spec.version == 0x200 ? 118 : 117, '\0');
-    put16(font, 0, spec.version);
-    put16(font, 66, spec.type);
-    font[95] = char(spec.first);
-    font[96] = char(spec.last);
-    font[97] = char(spec.defaultChar);
+    QByteArray font(layout.version == 0x200 ? 118 : 117, '\0');
+    put16(font, 0, layout.version);
+    put16(font, 66, layout.type);
+    font[95] = char(layout.first);
+    font[96] = char(layout.last);
+    font[97] = char(layout.defaultChar);
     const int tableAt = font.size();
-    const int entries = int(spec.glyphs.size());
+    const int entries = int(layout.glyphs.size());
     const int bitsAt = tableAt + 4 * (entries + 1);
     QByteArray bits;
     for (int i = 0; i < entries; ++i) {
         put16(font, tableAt + 4 * i, bits.size());
-        put16(font, tableAt + 4 * i + 2, spec.glyphs[i].width);
-        for (unsigned char b : spec.glyphs[i].strokes)
+        put16(font, tableAt + 4 * i + 2, layout.glyphs[i].width);
+        for (unsigned char b : layout.glyphs[i].strokes)
             bits.append(char(b));
     }
     put16(font, tableAt + 4 * entries, bits.size());
@@ -80,19 +80,19 @@ inline QByteArray buildFon(const FonSpec& spec)
     put32(font, 113, bitsAt);
     font += bits;
     put32(font, 105, font.size());
-    font += spec.face + '\0';
+    font += layout.face + '\0';
     return file + font;
 }
 
 // Two glyphs: "A" a pen-up move to (0, 24) and two lines up and down;
 // "B" a point at (5, 12), a line to (8, 12), then the end mark (a (0, 0)
 // pair followed by 0) and a pair that must not be read.
-inline FonSpec twoGlyphFont()
+inline FonLayout twoGlyphFont()
 {
-    FonSpec spec;
-    spec.glyphs = {
+    FonLayout layout;
+    layout.glyphs = {
         {{0x80, 0, 24, 10, 0xE8, 10, 24}, 20},
         {{0x80, 5, 12, 0, 0, 3, 0, 0, 0, 0, 7, 7}, 15},
     };
-    return spec;
+    return layout;
 }

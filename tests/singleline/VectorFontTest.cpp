@@ -99,9 +99,9 @@ TEST(FonFile, ConvertsStrokesWidthsAndTheDefaultCharacter)
 
 TEST(FonFile, VersionTwoReadsItsTableAfterTheLongerHeader)
 {
-    FonSpec spec = twoGlyphFont();
-    spec.version = 0x200;
-    const FonFile font(buildFon(spec));
+    FonLayout layout = twoGlyphFont();
+    layout.version = 0x200;
+    const FonFile font(buildFon(layout));
     ASSERT_TRUE(font.IsValidVectorFont());
     FontStore store;
     convertVectorFont(font, store);
@@ -112,11 +112,11 @@ TEST(FonFile, VersionTwoReadsItsTableAfterTheLongerHeader)
 TEST(FonFile, BrokenOrForeignFilesAreRefusedAndKeepTheFont)
 {
     const QByteArray good = buildFon(twoGlyphFont());
-    FonSpec raster = twoGlyphFont();
+    FonLayout raster = twoGlyphFont();
     raster.type = 0;
-    FonSpec version3 = twoGlyphFont();
+    FonLayout version3 = twoGlyphFont();
     version3.version = 0x300;
-    FonSpec farShift = twoGlyphFont();
+    FonLayout farShift = twoGlyphFont();
     farShift.shift = 20;
     QByteArray badNe = good;
     put32(badNe, 60, 0x7FFFFFF0);
@@ -157,8 +157,8 @@ TEST(FonFile, BrokenOrForeignFilesAreRefusedAndKeepTheFont)
 TEST(FonFile, TruncatedStrokeDataEndsTheGlyph)
 {
     // The table claims more stroke bytes than the file holds.
-    FonSpec spec = twoGlyphFont();
-    QByteArray data = buildFon(spec);
+    FonLayout layout = twoGlyphFont();
+    QByteArray data = buildFon(layout);
     const int bitsAt = 512 + 117 + 4 * 3;
     data.truncate(bitsAt + 4); // pen-up move and half of the first line of "A"
     const FonFile font(data);
@@ -174,10 +174,10 @@ TEST(FonFile, FindAllFontsListsValidVectorFontsByFace)
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("sub");
     testsupport::writeFile(dir.filePath("sub/modern.fon"), buildFon(twoGlyphFont()));
-    FonSpec noFace = twoGlyphFont();
+    FonLayout noFace = twoGlyphFont();
     noFace.face = "";
     testsupport::writeFile(dir.filePath("ROMAN.FON"), buildFon(noFace));
-    FonSpec raster = twoGlyphFont();
+    FonLayout raster = twoGlyphFont();
     raster.type = 0;
     raster.face = "Raster";
     testsupport::writeFile(dir.filePath("raster.fon"), buildFon(raster));
