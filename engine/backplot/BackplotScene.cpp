@@ -84,14 +84,19 @@ bool BackplotScene::update(const BackplotPath& path, const Mat4& M)
     Pixel* chunk = chunks_[std::size_t(count_ >> kChunkBits)].get();
     qint64 at = count_ & (kChunk - 1);
     qint64 n = count_;
-    path.forEachModelPoint(
-        [&](double p, double q, double r) {
+    double map[4][2];
+    for (int i = 0; i < 4; ++i) {
+        map[i][0] = M.m[i][0];
+        map[i][1] = M.m[i][1];
+    }
+    path.forEachMapped(
+        map,
+        [&](double sx, double sy) {
             if (at == kChunk) {
                 chunk = chunks_[std::size_t(n >> kChunkBits)].get();
                 at = 0;
             }
-            const ScreenPoint s = projectModel(M, p, q, r);
-            chunk[at++] = {s.x, s.y};
+            chunk[at++] = {clampPixel(sx), clampPixel(sy)};
             ++n;
         },
         count_);

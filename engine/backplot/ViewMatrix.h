@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 // Row-vector 4×4 matrix: a point (x, y, z, 1) is multiplied from the left.
 struct Mat4 {
     double m[4][4] = {};
@@ -54,17 +57,11 @@ inline int clampPixel(double v)
     // A point far off screen keeps its direction; beyond ±2^28 pixels nothing
     // is visible and sums of two coordinates still fit an int.
     constexpr double limit = 268435456.0;
-    if (!(v == v))
-        return 0;
-    if (v > limit)
-        return int(limit);
-    if (v < -limit)
-        return -int(limit);
-    // Inline rather than lround: the view rounds millions of points a redraw.
-    // Without branches: which way a point rounds is a coin toss.
-    const int i = int(v);
-    const double rest = v - double(i);
-    return i + int(rest >= 0.5) - int(rest <= -0.5);
+    const double c = v == v ? std::min(std::max(v, -limit), limit) : 0.0;
+    // Halves away from zero like lround, without its call or a branch (the
+    // view rounds millions of points a redraw): the largest double below 0.5
+    // keeps 0.49999999999999994 from rounding up.
+    return int(c + std::copysign(0.49999999999999994, c));
 }
 
 // Projection of model coordinates (already turned by A/B/C) to pixels.

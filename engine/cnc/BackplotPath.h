@@ -86,12 +86,15 @@ public:
     template <class F>
     void forEach(F&& f, qint64 from = 0) const;
 
-    // Calls f(x, y, z) with the model point (see modelPoint) of every record
-    // from index on. For the view, which needs millions of them per redraw:
-    // an arc's cosines and sines come from a rotation step renewed every few
-    // points, so a point may differ from modelPoint(at(i)) in the last bits.
+    // Calls f(sx, sy) for every record from index on: its model point (see
+    // modelPoint) through the affine map, sx = x·map[0][0] + y·map[1][0] +
+    // z·map[2][0] + map[3][0], sy likewise with column 1. For the view,
+    // which needs millions of them per redraw: inside an arc the cosines and
+    // sines come from a rotation step renewed every few points, so such a
+    // point may differ from the mapped modelPoint(at(i)) in the last bits;
+    // the first and last point of an arc and single points are exactly it.
     template <class F>
-    void forEachModelPoint(F&& f, qint64 from = 0) const;
+    void forEachMapped(const double (&map)[4][2], F&& f, qint64 from = 0) const;
 
     // The list as runs of records that share their attributes: run i holds
     // the records runStart(i) up to runStart(i + 1) − 1 (an arc, a point, or
@@ -132,7 +135,7 @@ private:
     qint64 itemLength(const Item& item) const;
     std::size_t itemAt(qint64 index) const;
     template <class F>
-    void arcModelPoints(const Item& item, qint64 k, F& f) const;
+    void arcMapped(const Item& item, const double (&map)[4][2], qint64 k, F& f) const;
 
     std::vector<Item> items_;
     std::vector<qint64> starts_;
@@ -181,42 +184,24 @@ void BackplotPath::forEach(F&& f, qint64 from) const
 }
 
 template <class F>
-void BackplotPath::arcModelPoints(const Item& item, qint64 k, F& f) const
+void BackplotPath::arcMapped(const Item& item, const double (&map)[4][2], qint64 k, F& f) const
 {
     const ArcItem& arc = arcs_[std::size_t(item.arc)];
     const ArcSpec& a = arc.spec;
     const double n = double(a.intervals);
     const LineTransform& t = transforms_[arc.transform];
-    const bool identity = t.isIdentity();
-    const bool unscaled = arc.mul == 1 && arc.div == 1;
     // Rotary and U V W values are the item's, which scaling and shifting
     // keep up to date.
     const double u = item.p[6], v = item.p[7], w = item.p[8];
     const double ra = item.p[3], rb = item.p[4], rc = item.p[5];
-    const double ca = std::cos(ra), sa = std::sin(ra), cb = std::cos(rb), sb = std::sin(rb);
-    const double cc = std::cos(rc), sc = std::sin(rc);
-    // One step of the angle as a rotation; every kRenew points the cosine
-    // and sine are computed anew so rounding cannot pile up.
-    constexpr qint64 kRenew = 32;
-    const double step = (a.a1 - a.a0) / n;
-    const double cs = std::cos(step), ss = std::sin(step);
-    double co = 0, si = 0;
-    bool renew = true;
-    for (; k <= a.intervals; ++k) {
-        // The ends are taken afresh too: they are the block's own end points.
-        if (renew || k % kRenew == 0 || k == a.intervals) {
-            renew = false;
-            const double angle = a.a0 + double(k) * (a.a1 - a.a0) / n;
-            co = std::cos(angle);
-            si = std::sin(angle);
-        } else {
-            const double c1 = co * cs - si * ss;
-            si = si * cs + co * ss;
-            co = c1;
-        }
+    const double ca = ra != 0 ? std::cos(ra) : 1, sa = ra != 0 ? std::sin(ra) : 0;
+    const double cb = rb != 0 ? std::cos(rb) : 1, sb = rb != 0 ? std::sin(rb) : 0;
+    const double cc = rc != 0 ? std::cos(rc) : 1, sc = rc != 0 ? std::sin(rc) : 0;
+    // The point of the arc for a cosine, a sine and a height, in the same
+    // steps as arcPoint() and modelPoint(), then mapped.
+    auto mapped = [&](double co, double si, double h, double& sx, double& sy) {
         const double p = a.cp + a.radius * co;
         const double q = a.cq + a.radius * si;
-        const double h = a.h0 + a.hd * double(k) / n;
         double x, y, z;
         if (a.plane == 18) {
             x = p;
@@ -231,17 +216,10 @@ void BackplotPath::arcModelPoints(const Item& item, qint64 k, F& f) const
             y = q;
             z = h;
         }
-        if (!identity)
-            t.apply(x, y, z);
-        if (unscaled) {
-            x += arc.dx;
-            y += arc.dy;
-            z += arc.dz;
-        } else {
-            x = x * arc.mul / arc.div + arc.dx;
-            y = y * arc.mul / arc.div + arc.dy;
-            z = z * arc.mul / arc.div + arc.dz;
-        }
+        t.apply(x, y, z);
+        x = x * arc.mul / arc.div + arc.dx;
+        y = y * arc.mul / arc.div + arc.dy;
+        z = z * arc.mul / arc.div + arc.dz;
         double mp = x + u, mq = y + v, mr = z + w;
         if (ra != 0) {
             const double cr = mr * ca - mq * sa;
@@ -258,12 +236,52 @@ void BackplotPath::arcModelPoints(const Item& item, qint64 k, F& f) const
             mp = mq * sc + mp * cc;
             mq = cq;
         }
-        f(mp, mq, mr);
+        sx = mp * map[0][0] + mq * map[1][0] + mr * map[2][0] + map[3][0];
+        sy = mp * map[0][1] + mq * map[1][1] + mr * map[2][1] + map[3][1];
+    };
+    // Everything from cosine, sine and step number to the plane is affine:
+    // between the exact points the map is taken apart into its parts.
+    double ox, oy, cx, cy, sx1, sy1, kx, ky;
+    mapped(0, 0, a.h0, ox, oy);
+    mapped(1, 0, a.h0, cx, cy);
+    mapped(0, 1, a.h0, sx1, sy1);
+    mapped(0, 0, a.h0 + a.hd / n, kx, ky);
+    cx -= ox;
+    cy -= oy;
+    sx1 -= ox;
+    sy1 -= oy;
+    kx -= ox;
+    ky -= oy;
+    // One step of the angle as a rotation; every kRenew points the cosine
+    // and sine are computed anew so rounding cannot pile up.
+    constexpr qint64 kRenew = 64;
+    const double step = (a.a1 - a.a0) / n;
+    const double cs = std::cos(step), ss = std::sin(step);
+    double co = 0, si = 0;
+    bool renew = true;
+    for (; k <= a.intervals; ++k) {
+        double px, py;
+        // The ends are exact: they are the block's own end points.
+        if (renew || k % kRenew == 0 || k == a.intervals) {
+            renew = false;
+            const double angle = a.a0 + double(k) * (a.a1 - a.a0) / n;
+            co = std::cos(angle);
+            si = std::sin(angle);
+            mapped(co, si, a.h0 + a.hd * double(k) / n, px, py);
+        } else {
+            const double c1 = co * cs - si * ss;
+            si = si * cs + co * ss;
+            co = c1;
+            const double kk = double(k);
+            px = ox + cx * co + sx1 * si + kx * kk;
+            py = oy + cy * co + sy1 * si + ky * kk;
+        }
+        f(px, py);
     }
 }
 
 template <class F>
-void BackplotPath::forEachModelPoint(F&& f, qint64 from) const
+void BackplotPath::forEachMapped(const double (&map)[4][2], F&& f, qint64 from) const
 {
     if (from >= total_)
         return;
@@ -276,10 +294,10 @@ void BackplotPath::forEachModelPoint(F&& f, qint64 from) const
             fill(s, item);
             double x, y, z;
             modelPoint(s, x, y, z);
-            f(x, y, z);
+            f(x * map[0][0] + y * map[1][0] + z * map[2][0] + map[3][0],
+              x * map[0][1] + y * map[1][1] + z * map[2][1] + map[3][1]);
             continue;
         }
-        arcModelPoints(item, from > starts_[i] ? from - starts_[i] : 0, f);
+        arcMapped(item, map, from > starts_[i] ? from - starts_[i] : 0, f);
     }
 }
-

@@ -8,21 +8,25 @@
 namespace {
 
 struct Point {
-    double x, y, z;
+    double x, y;
 };
+
+// A tilted view's map with a pan, as the backplot uses.
+const double kMap[4][2] = {{0.8, -0.3}, {0.45, 0.9}, {-0.4, 0.35}, {601, 399.5}};
 
 std::vector<Point> quickPoints(const BackplotPath& path, qint64 from = 0)
 {
     std::vector<Point> out;
-    path.forEachModelPoint([&out](double x, double y, double z) { out.push_back({x, y, z}); }, from);
+    path.forEachMapped(kMap, [&out](double x, double y) { out.push_back({x, y}); }, from);
     return out;
 }
 
 Point exactPoint(const BackplotPath& path, qint64 i)
 {
-    Point p{};
-    modelPoint(path.at(i), p.x, p.y, p.z);
-    return p;
+    double x, y, z;
+    modelPoint(path.at(i), x, y, z);
+    return {x * kMap[0][0] + y * kMap[1][0] + z * kMap[2][0] + kMap[3][0],
+            x * kMap[0][1] + y * kMap[1][1] + z * kMap[2][1] + kMap[3][1]};
 }
 
 BackplotPath::Attributes attributes(qint64 start)
@@ -84,13 +88,12 @@ void expectCloseToExact(const BackplotPath& path, qint64 from)
     for (qint64 i = from; i < path.size(); ++i) {
         const Point e = exactPoint(path, i);
         const Point& q = quick[std::size_t(i - from)];
-        worst = std::max({worst, std::fabs(e.x - q.x), std::fabs(e.y - q.y), std::fabs(e.z - q.z)});
+        worst = std::max({worst, std::fabs(e.x - q.x), std::fabs(e.y - q.y)});
         // The block's own end points and single points are the exact ones.
         const bool arcEnd = i + 1 == path.size() || path.runStart(path.runAt(i) + 1) == i + 1;
         if (arcEnd || i == path.runStart(path.runAt(i))) {
             EXPECT_EQ(e.x, q.x) << i;
             EXPECT_EQ(e.y, q.y) << i;
-            EXPECT_EQ(e.z, q.z) << i;
         }
     }
     EXPECT_LT(worst, 1e-9);
@@ -98,7 +101,7 @@ void expectCloseToExact(const BackplotPath& path, qint64 from)
 
 } // namespace
 
-TEST(BackplotPathPoints, QuickModelPointsMatchTheExactOnes)
+TEST(BackplotPathPoints, QuickMappedPointsMatchTheExactOnes)
 {
     BackplotPath path = mixedPath();
     expectCloseToExact(path, 0);
