@@ -227,6 +227,7 @@ TEST_F(CNCFormTest, HandedProgramIsShownWithItsBacklotAndDialect)
     BackplotRun* run = form->backplot()->run();
     ASSERT_TRUE(waitFor([&] { return run->interpreter().lines().size() > 3 && !run->running(); }));
     // The fresh program is fitted into the view and drawn.
+    ASSERT_TRUE(waitFor([&] { return form->backplot()->view()->view().zoom != 40.0; }));
     EXPECT_GT(drawnPixels(*form->backplot()->view()), 100);
 
     form->hide();
