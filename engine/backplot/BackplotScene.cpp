@@ -57,6 +57,7 @@ void BackplotScene::invalidate()
     path_ = nullptr;
     valid_ = false;
     cursor_ = Cursor{};
+    caretAnswer_ = CaretAnswer{};
 }
 
 bool BackplotScene::current() const
@@ -70,6 +71,7 @@ bool BackplotScene::update(const BackplotPath& path, const Mat4& M)
     if (!valid_ || &path != path_ || !current() || !sameMatrix(M, matrix_)) {
         count_ = 0;
         cursor_ = Cursor{};
+        caretAnswer_ = CaretAnswer{};
         matrix_ = M;
         path_ = &path;
         revision_ = path.revision();
@@ -198,18 +200,20 @@ qint64 BackplotScene::pick(int x, int y) const
     if (!current() || count_ == 0)
         return -1;
     const BackplotPath& path = *path_;
-    for (std::size_t run = path.runAt(count_ - 1) + 1; run-- > 0;) {
-        if (!path.runAttributes(run).visible)
+    // Geometry first: the run (and its visibility) is looked at only for a
+    // segment under the mouse.
+    std::size_t run = path.runAt(count_ - 1);
+    for (qint64 i = count_; i-- > 0;) {
+        const Pixel& p = pixel(i);
+        const Pixel& from = i > 0 ? pixel(i - 1) : p;
+        if (std::abs(p.x - x) > 2 && std::abs(from.x - x) > 2 && (p.x - x > 0) == (from.x - x > 0))
             continue;
-        const qint64 first = path.runStart(run);
-        for (qint64 i = std::min(path.runStart(run + 1), count_); i-- > first;) {
-            const Pixel& p = pixel(i);
-            const Pixel& from = i > 0 ? pixel(i - 1) : p;
-            if (std::abs(p.x - x) > 2 && std::abs(from.x - x) > 2 && (p.x - x > 0) == (from.x - x > 0))
-                continue;
-            if (distanceToSegment(x, y, from.x, from.y, p.x, p.y) <= 1.5)
-                return i;
-        }
+        if (distanceToSegment(x, y, from.x, from.y, p.x, p.y) > 1.5)
+            continue;
+        while (run > 0 && path.runStart(run) > i)
+            --run;
+        if (path.runAttributes(run).visible)
+            return i;
     }
     return -1;
 }
@@ -218,13 +222,21 @@ qint64 BackplotScene::caretSegment(qint64 caret) const
 {
     if (!current() || count_ == 0)
         return -1;
+    if (caretAnswer_.caret != caret || caretAnswer_.searched > count_)
+        caretAnswer_ = CaretAnswer{caret, 0, -1};
+    if (caretAnswer_.searched == count_)
+        return caretAnswer_.found;
     const BackplotPath& path = *path_;
-    for (std::size_t run = path.runAt(count_ - 1) + 1; run-- > 0;) {
+    const qint64 stop = caretAnswer_.searched;
+    caretAnswer_.searched = count_;
+    for (std::size_t run = path.runAt(count_ - 1) + 1; run-- > 0 && path.runStart(run + 1) > stop;) {
         const BackplotPath::Attributes& a = path.runAttributes(run);
-        if (a.visible && a.textStart >= 0 && a.textStart <= caret && caret <= a.textEnd)
-            return std::min(path.runStart(run + 1), count_) - 1;
+        if (a.visible && a.textStart >= 0 && a.textStart <= caret && caret <= a.textEnd) {
+            caretAnswer_.found = std::min(path.runStart(run + 1), count_) - 1;
+            break;
+        }
     }
-    return -1;
+    return caretAnswer_.found;
 }
 
 void drawAxisSymbol(QImage& image, const Mat4& orientation, const BackplotStyle& style)

@@ -50,6 +50,8 @@ public:
     // as a 3-pixel line would cover it; −1 for none.
     qint64 pick(int x, int y) const;
     // The last visible segment whose block contains the caret position; −1.
+    // Asked on every repaint during a run: only records added since the
+    // last answer for the same caret are searched.
     qint64 caretSegment(qint64 caret) const;
 
     qint64 size() const { return count_; }
@@ -94,6 +96,12 @@ private:
     Mat4 matrix_{};
     bool valid_ = false;
     Cursor cursor_;
+    struct CaretAnswer {
+        qint64 caret = -1;
+        qint64 searched = 0; // records looked at
+        qint64 found = -1;
+    };
+    mutable CaretAnswer caretAnswer_;
 };
 
 // The axis symbol at (70, height − 70): X in the G3 colour, Y in the G2

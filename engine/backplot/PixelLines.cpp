@@ -64,12 +64,20 @@ void PixelLines::line(int x0, int y0, int x1, int y1)
     const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     int err = dx + dy;
-    const bool solid = length_ == 1 && (pattern_ & 1u);
+    // Members in locals: a pixel store could alias them, which would keep
+    // the phase in memory on every step.
+    const quint32 color = color_, pattern = pattern_;
+    const int length = length_;
+    int phase = phase_;
+    const bool solid = length == 1 && (pattern & 1u);
+    uchar* const bits = bits_;
+    const qsizetype stride = stride_;
+    const unsigned width = unsigned(width_), height = unsigned(height_);
     for (;;) {
-        if (solid || ((pattern_ >> phase_) & 1u))
-            plot(ax, ay);
-        if (++phase_ >= length_)
-            phase_ = 0;
+        if ((solid || ((pattern >> phase) & 1u)) && unsigned(ax) < width && unsigned(ay) < height)
+            reinterpret_cast<quint32*>(bits + qsizetype(ay) * stride)[ax] = color;
+        if (++phase >= length)
+            phase = 0;
         if (ax == bx && ay == by)
             break;
         const int e2 = 2 * err;
@@ -82,6 +90,7 @@ void PixelLines::line(int x0, int y0, int x1, int y1)
             ay += sy;
         }
     }
+    phase_ = phase;
 }
 
 void PixelLines::mark(int x, int y)

@@ -36,6 +36,7 @@ void BackplotPath::clear()
 {
     items_.clear();
     starts_.clear();
+    runAttrs_.clear();
     attrs_.clear();
     arcs_.clear();
     transforms_.clear();
@@ -57,6 +58,7 @@ void BackplotPath::addPoint(const double p[9], const Attributes& attributes)
     item.attr = attributeIndex(attributes);
     item.arc = -1;
     items_.push_back(item);
+    runAttrs_.push_back(item.attr);
     starts_.push_back(total_);
     total_ += 1;
 }
@@ -75,6 +77,7 @@ void BackplotPath::addArc(const ArcSpec& spec, const LineTransform& transform, c
     item.attr = attributeIndex(attributes);
     item.arc = std::int32_t(arcs_.size() - 1);
     items_.push_back(item);
+    runAttrs_.push_back(item.attr);
     starts_.push_back(total_);
     total_ += spec.intervals + 1;
 }
@@ -198,6 +201,7 @@ void BackplotPath::shift(const double delta[9])
 std::size_t BackplotPath::memoryBytes() const
 {
     return items_.capacity() * sizeof(Item) + starts_.capacity() * sizeof(qint64)
+           + runAttrs_.capacity() * sizeof(std::uint32_t)
            + attrs_.capacity() * sizeof(Attributes) + arcs_.capacity() * sizeof(ArcItem)
            + transforms_.capacity() * sizeof(LineTransform);
 }

@@ -101,7 +101,7 @@ public:
     // several points in a row with equal attributes are one run or more).
     std::size_t runCount() const { return items_.size(); }
     qint64 runStart(std::size_t i) const { return i < starts_.size() ? starts_[i] : total_; }
-    const Attributes& runAttributes(std::size_t i) const { return attrs_[items_[i].attr]; }
+    const Attributes& runAttributes(std::size_t i) const { return attrs_[runAttrs_[i]]; }
     // The run holding record index (0 ≤ index < size()).
     std::size_t runAt(qint64 index) const;
 
@@ -139,6 +139,10 @@ private:
 
     std::vector<Item> items_;
     std::vector<qint64> starts_;
+    // The attribute index of every item once more, packed: a redraw walks
+    // it for every record and should not pull the items' points through
+    // the cache to get there.
+    std::vector<std::uint32_t> runAttrs_;
     std::vector<Attributes> attrs_;
     std::vector<ArcItem> arcs_;
     std::vector<LineTransform> transforms_;

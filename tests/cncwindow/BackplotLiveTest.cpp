@@ -153,10 +153,19 @@ TEST(BackplotLive, ARunDrawnBlockByBlockEqualsOneRedraw)
         GcodeInterpreter run;
         ASSERT_TRUE(run.start(InterpreterOptions{}, program));
         Live live;
+        // The marker's segment is asked after every slice, as the window's
+        // repaints do; the caret sits in a block drawn early, in the small
+        // circle, and in the block after the G92.
+        const qint64 carets[] = {30, 150, 210};
+        const qint64 caret = carets[int(marks)];
         for (StepStatus s = StepStatus::Continue; s != StepStatus::Finished;) {
             s = run.step().status;
             live.slice(run.lines(), M, style);
+            BackplotScene now;
+            now.update(run.lines(), M);
+            ASSERT_EQ(live.scene.caretSegment(caret), now.caretSegment(caret)) << run.lines().size();
         }
+        EXPECT_GE(live.scene.caretSegment(caret), 0);
         // The G92 moved what was drawn: the view noticed and started over.
         EXPECT_GE(live.fullRedraws, 2);
 
@@ -175,8 +184,8 @@ TEST(BackplotLive, ARunDrawnBlockByBlockEqualsOneRedraw)
         for (int y = 0; y < kH; y += 3)
             for (int x = 0; x < kW; x += 3)
                 ASSERT_EQ(live.scene.pick(x, y), fresh.pick(x, y)) << x << "," << y;
-        for (qint64 caret = 0; caret < 260; caret += 7)
-            EXPECT_EQ(live.scene.caretSegment(caret), fresh.caretSegment(caret)) << caret;
+        for (qint64 at = 0; at < 260; at += 7)
+            EXPECT_EQ(live.scene.caretSegment(at), fresh.caretSegment(at)) << at;
     }
 }
 
