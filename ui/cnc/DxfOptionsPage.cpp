@@ -1,6 +1,7 @@
 #include "ui/cnc/DxfOptionsPage.h"
 
 #include "cncoptions/CncWindowOptions.h"
+#include "ui/frame/DialogControls.h"
 #include "ui/frame/FormSettings.h"
 #include "ui/frame/TranslateAll.h"
 
@@ -19,87 +20,24 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+using namespace dialogcontrols;
+
 namespace {
 
-// Wide enough for any position, size or feed a machine takes.
-constexpr double kRealLimit = 1e7;
 // The wait fields count lines and milliseconds up to this.
 constexpr double kCountLimit = 1e10;
 
 QString text(const char16_t* caption) { return QString::fromUtf16(caption); }
 
-// Numbers are shown and typed with "." whatever the locale.
-QDoubleSpinBox* realEdit(QWidget* parent, const char* name, double minimum, double maximum, int decimals)
-{
-    auto* edit = new QDoubleSpinBox(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setLocale(QLocale::c());
-    edit->setDecimals(decimals);
-    edit->setRange(minimum, maximum);
-    return edit;
-}
-
 QDoubleSpinBox* valueEdit(QWidget* parent, const char* name, double value)
 {
-    QDoubleSpinBox* edit = realEdit(parent, name, -kRealLimit, kRealLimit, 4);
-    edit->setValue(value);
-    return edit;
+    return realEdit(parent, name, value);
 }
 
 // Whole numbers past the range of int.
 QDoubleSpinBox* countEdit(QWidget* parent, const char* name, qint64 value, double minimum)
 {
-    QDoubleSpinBox* edit = realEdit(parent, name, minimum, kCountLimit, 0);
-    edit->setValue(double(value));
-    return edit;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const char16_t* caption, bool checked)
-{
-    auto* box = new QCheckBox(text(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(checked);
-    return box;
-}
-
-QRadioButton* radioButton(QWidget* parent, const char* name, const char16_t* caption, bool checked)
-{
-    auto* button = new QRadioButton(text(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setChecked(checked);
-    return button;
-}
-
-// A command text the user types: data, never translated.
-QLineEdit* commandEdit(QWidget* parent, const char* name, const QString& value)
-{
-    auto* edit = new QLineEdit(value, parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    keepUntranslated(edit);
-    return edit;
-}
-
-QPlainTextEdit* programText(QWidget* parent, const char* name)
-{
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setMinimumHeight(100);
-    keepUntranslated(edit);
-    return edit;
-}
-
-// One row of a grid: caption, control and, where there is one, the unit.
-void addRow(QGridLayout* grid, QWidget* parent, const char16_t* caption, QWidget* control,
-            const char16_t* unit = nullptr)
-{
-    const int row = grid->rowCount();
-    auto* label = new QLabel(text(caption), parent);
-    label->setBuddy(control);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(control, row, 1);
-    if (unit)
-        grid->addWidget(new QLabel(text(unit), parent), row, 2);
+    return realEdit(parent, name, double(value), minimum, kCountLimit, 0);
 }
 
 // Rows of caption, number and unit; the numbers keep their natural width.
@@ -226,8 +164,8 @@ QWidget* DxfOptionsPage::buildLaser(QWidget* parent)
     auto* box = new QGroupBox(QStringLiteral("Laser"), parent);
     CreateLaserCheck = checkBox(box, "CreateLaserCheck", u"Erzeuge Laser ein/aus Kommandos anstatt Z Koordinaten",
                                 start.islaser);
-    LaserOnEd = commandEdit(box, "LaserOnEd", start.laseron);
-    LaserOffEd = commandEdit(box, "LaserOffEd", start.laseroff);
+    LaserOnEd = dataEdit(box, "LaserOnEd", start.laseron);
+    LaserOffEd = dataEdit(box, "LaserOffEd", start.laseroff);
 
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(CreateLaserCheck);
@@ -275,8 +213,8 @@ QWidget* DxfOptionsPage::buildWaits(QWidget* parent)
 QWidget* DxfOptionsPage::buildTexts(QWidget* parent)
 {
     auto* box = new QGroupBox(QStringLiteral("Zusätzlicher G-Code"), parent);
-    InsertBeginEd = programText(box, "InsertBeginEd");
-    InsertEndEd = programText(box, "InsertEndEd");
+    InsertBeginEd = programText(box, "InsertBeginEd", 100);
+    InsertEndEd = programText(box, "InsertEndEd", 100);
     auto* grid = new QGridLayout(box);
     auto* beginLabel = new QLabel(text(u"Diesen G-Code am Anfang einfügen:"), box);
     beginLabel->setBuddy(InsertBeginEd);

@@ -2,7 +2,7 @@
 
 #include "ui/frame/AppContext.h"
 #include "ui/frame/FormSettings.h"
-#include "ui/writers/DialogControls.h"
+#include "ui/frame/DialogControls.h"
 #include "writers/StoredSettings.h"
 
 #include <QDialogButtonBox>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace writerdialogs;
+using namespace dialogcontrols;
 
 EssiForm::EssiForm(AppContext& context, QWidget* parent)
     : QDialog(parent),

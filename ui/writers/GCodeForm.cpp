@@ -1,9 +1,9 @@
 #include "ui/writers/GCodeForm.h"
 
 #include "ui/frame/AppContext.h"
+#include "ui/frame/DialogControls.h"
 #include "ui/frame/FormSettings.h"
 #include "ui/frame/TranslateAll.h"
-#include "ui/writers/DialogControls.h"
 #include "writers/StoredSettings.h"
 
 #include <QDialogButtonBox>
@@ -16,39 +16,18 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using namespace writerdialogs;
+using namespace dialogcontrols;
 
 namespace {
 
 QLineEdit* axisEdit(QWidget* parent, const char* name, const char* letter)
 {
-    auto* edit = new QLineEdit(QString::fromLatin1(letter), parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    QLineEdit* edit = dataEdit(parent, name, QString::fromLatin1(letter));
     edit->setMaximumWidth(60);
-    keepUntranslated(edit);
     return edit;
 }
 
-QPlainTextEdit* programText(QWidget* parent, const char* name)
-{
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setMinimumHeight(60);
-    keepUntranslated(edit);
-    return edit;
-}
 
-// One row of a grid: caption, control, unit.
-void addRow(QGridLayout* grid, QWidget* parent, const char16_t* caption, QWidget* control,
-            const char16_t* unit = nullptr)
-{
-    const int row = grid->rowCount();
-    grid->addWidget(label(parent, caption), row, 0);
-    grid->addWidget(control, row, 1);
-    if (unit)
-        grid->addWidget(label(parent, unit), row, 2);
-}
 
 } // namespace
 
@@ -266,8 +245,8 @@ QWidget* GCodeForm::buildAxes()
 QWidget* GCodeForm::buildTexts()
 {
     auto* box = new QWidget(this);
-    anfang = programText(box, "anfang");
-    ende = programText(box, "ende");
+    anfang = programText(box, "anfang", 60);
+    ende = programText(box, "ende", 60);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(label(box, u"Am Anfang einfügen:"));

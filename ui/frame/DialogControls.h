@@ -1,7 +1,7 @@
 #pragma once
 
-// Controls of the writer dialogs, named as the program knows them. Numbers
-// are shown and typed with "." whatever the locale.
+// Controls of the option dialogs and pages, named as the program knows
+// them. Numbers are shown and typed with "." whatever the locale.
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -10,19 +10,23 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-namespace writerdialogs {
+class QGridLayout;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace dialogcontrols {
 
 // Wide enough for any size or position a machine takes.
 inline constexpr double kRealLimit = 1e7;
 inline constexpr int kIntegerLimit = 99999999;
 
 inline QDoubleSpinBox* realEdit(QWidget* parent, const char* name, double value, double minimum = -kRealLimit,
-                                double maximum = kRealLimit)
+                                double maximum = kRealLimit, int decimals = 4)
 {
     auto* edit = new QDoubleSpinBox(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setLocale(QLocale::c());
-    edit->setDecimals(4);
+    edit->setDecimals(decimals);
     edit->setRange(minimum, maximum);
     edit->setValue(value);
     return edit;
@@ -60,4 +64,13 @@ inline QLabel* label(QWidget* parent, const char16_t* caption)
     return new QLabel(QString::fromUtf16(caption), parent);
 }
 
-} // namespace writerdialogs
+// Text the user types for the machine (program lines, commands): data,
+// never translated.
+QLineEdit* dataEdit(QWidget* parent, const char* name, const QString& value);
+QPlainTextEdit* programText(QWidget* parent, const char* name, int minimumHeight);
+
+// One row of a grid: caption, control and, where there is one, the unit.
+void addRow(QGridLayout* grid, QWidget* parent, const char16_t* caption, QWidget* control,
+            const char16_t* unit = nullptr);
+
+} // namespace dialogcontrols

@@ -1,0 +1,40 @@
+#include "ui/frame/DialogControls.h"
+
+#include "ui/frame/TranslateAll.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace dialogcontrols {
+
+QLineEdit* dataEdit(QWidget* parent, const char* name, const QString& value)
+{
+    auto* edit = new QLineEdit(value, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    keepUntranslated(edit);
+    return edit;
+}
+
+QPlainTextEdit* programText(QWidget* parent, const char* name, int minimumHeight)
+{
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setMinimumHeight(minimumHeight);
+    keepUntranslated(edit);
+    return edit;
+}
+
+void addRow(QGridLayout* grid, QWidget* parent, const char16_t* caption, QWidget* control, const char16_t* unit)
+{
+    const int row = grid->rowCount();
+    QLabel* text = label(parent, caption);
+    text->setBuddy(control);
+    grid->addWidget(text, row, 0);
+    grid->addWidget(control, row, 1);
+    if (unit)
+        grid->addWidget(label(parent, unit), row, 2);
+}
+
+} // namespace dialogcontrols
