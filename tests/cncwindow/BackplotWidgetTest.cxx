@@ -46,19 +46,6 @@ struct Plot {
     BackplotRun run{context, editor, view};
 };
 
-template <class F>
-bool waitFor(F&& done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // The centre of the drawn line of a block in the current view.
 QPoint pixelOfBlock(BackplotWidget& view, const BackplotPath& path, qint64 textStart)
 {
@@ -134,14 +121,14 @@ TEST(BackplotWidget, OneLineAdvancesOneBlockAtATime)
     GcodeInterpreter& run = p.run.interpreter();
     for (qint64 n = 1; n <= 3; ++n) {
         p.run.oneLine();
-        ASSERT_TRUE(waitFor([&] { return p.run.paused() && run.blocksExecuted() == n; })) << n;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.run.paused() && run.blocksExecuted() == n; })) << n;
         // Nothing runs on by itself.
         QTest::qWait(150);
         EXPECT_EQ(run.blocksExecuted(), n);
         EXPECT_EQ(p.editor.document().selStart(), 6 * (n - 1)) << n;
     }
     p.run.refresh();
-    ASSERT_TRUE(waitFor([&] { return !p.run.running(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.run.running(); }));
     EXPECT_EQ(run.blocksExecuted(), 4);
 }
 

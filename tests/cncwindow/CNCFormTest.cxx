@@ -182,19 +182,6 @@ TEST_F(CNCFormTest, SaveAsAndEditMenuStates)
     EXPECT_EQ(form->editor()->document().mem().getdata(0, 10), QByteArray("G1A"));
 }
 
-template <class F>
-bool waitFor(F&& done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 8000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // Pixels of the backplot that are neither background nor axes: what the
 // program drew.
 int drawnPixels(BackplotWidget& view)
@@ -225,9 +212,9 @@ TEST_F(CNCFormTest, HandedProgramIsShownWithItsBacklotAndDialect)
     EXPECT_EQ(form->pages()->currentWidget(), form->backplot());
 
     BackplotRun* run = form->backplot()->run();
-    ASSERT_TRUE(waitFor([&] { return run->interpreter().lines().size() > 3 && !run->running(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run->interpreter().lines().size() > 3 && !run->running(); }));
     // The fresh program is fitted into the view and drawn.
-    ASSERT_TRUE(waitFor([&] { return form->backplot()->view()->view().zoom != 40.0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->backplot()->view()->view().zoom != 40.0; }));
     EXPECT_GT(drawnPixels(*form->backplot()->view()), 100);
 
     form->hide();
@@ -272,7 +259,7 @@ TEST_F(CNCFormTest, MenuChoicesRerunAndAreKept)
 {
     form->editor()->insertText("G1 X10 Y5\r\n");
     BackplotRun* run = form->backplot()->run();
-    ASSERT_TRUE(waitFor([&] { return run->interpreter().lines().size() > 0 && !run->running(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run->interpreter().lines().size() > 0 && !run->running(); }));
     QAction* lathe = form->machine()->item("Dreh1");
     QAction* diameter = form->machine()->item("DurchmesserstattRadiusModusfrLathe1");
     lathe->trigger();
@@ -281,11 +268,11 @@ TEST_F(CNCFormTest, MenuChoicesRerunAndAreKept)
     EXPECT_TRUE(run->options().diameterMode == false); // the view's mode changes with a fixed view
     form->backplot()->action(QStringLiteral("Oben"))->trigger();
     EXPECT_TRUE(form->backplot()->diameterMode());
-    ASSERT_TRUE(waitFor([&] { return !run->running(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->running(); }));
     EXPECT_TRUE(run->options().diameterMode);
     form->backplot()->action(QStringLiteral("Drehmaschine Radius"))->trigger();
     EXPECT_FALSE(form->backplot()->diameterMode());
-    ASSERT_TRUE(waitFor([&] { return !run->running(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->running(); }));
     EXPECT_FALSE(run->options().diameterMode);
 
     QAction* autoRefresh = form->menuItem(QStringLiteral("Ansicht automatisch aktuallisieren"));
