@@ -256,6 +256,10 @@ void BackplotPath::arcMapped(const Item& item, const double (&map)[4][2], qint64
     sy1 -= oy;
     kx -= ox;
     ky -= oy;
+    // Out at the limits of the floating-point range the parts are no
+    // longer finite: every point is then taken the exact way.
+    const bool affine = std::isfinite(ox) && std::isfinite(oy) && std::isfinite(cx) && std::isfinite(cy)
+                        && std::isfinite(sx1) && std::isfinite(sy1) && std::isfinite(kx) && std::isfinite(ky);
     // One step of the angle as a rotation; every kRenew points the cosine
     // and sine are computed anew so rounding cannot pile up.
     constexpr qint64 kRenew = 64;
@@ -266,7 +270,7 @@ void BackplotPath::arcMapped(const Item& item, const double (&map)[4][2], qint64
     for (; k <= a.intervals; ++k) {
         double px, py;
         // The ends are exact: they are the block's own end points.
-        if (renew || k % kRenew == 0 || k == a.intervals) {
+        if (renew || !affine || k % kRenew == 0 || k == a.intervals) {
             renew = false;
             const double angle = a.a0 + double(k) * (a.a1 - a.a0) / n;
             co = std::cos(angle);

@@ -120,6 +120,32 @@ TEST(BackplotPathPoints, QuickMappedPointsMatchTheExactOnes)
     expectCloseToExact(path, 0);
 }
 
+TEST(BackplotPathPoints, ArcsBeyondTheFloatingPointRangeAreMappedTheExactWay)
+{
+    BackplotPath path;
+    ArcSpec arc;
+    arc.radius = 1e306;
+    arc.a0 = 0.1;
+    arc.a1 = 3;
+    path.addArc(arc, LineTransform{}, attributes(0));
+    const double huge[4][2] = {{1e3, 2e2}, {-1e3, 5e2}, {0, 0}, {600, 400}};
+    std::vector<Point> quick;
+    path.forEachMapped(huge, [&quick](double x, double y) { quick.push_back({x, y}); });
+    ASSERT_EQ(qint64(quick.size()), path.size());
+    auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    int infinite = 0;
+    for (qint64 i = 0; i < path.size(); ++i) {
+        double x, y, z;
+        modelPoint(path.at(i), x, y, z);
+        const double ex = x * huge[0][0] + y * huge[1][0] + z * huge[2][0] + huge[3][0];
+        const double ey = x * huge[0][1] + y * huge[1][1] + z * huge[2][1] + huge[3][1];
+        EXPECT_TRUE(same(ex, quick[std::size_t(i)].x)) << i;
+        EXPECT_TRUE(same(ey, quick[std::size_t(i)].y)) << i;
+        infinite += !std::isfinite(ex);
+    }
+    EXPECT_GT(infinite, 0);
+}
+
 TEST(BackplotPathPoints, RunsCoverTheRecordsWithTheirAttributes)
 {
     const BackplotPath path = mixedPath();

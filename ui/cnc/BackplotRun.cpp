@@ -8,9 +8,11 @@
 #include <QElapsedTimer>
 
 namespace {
-// Long enough that the view's share of a run stays small, short enough that
-// the window answers at once.
-constexpr int kSliceMs = 30;
+// The time between two turns of the event loop while a run goes on: long
+// enough that the view's share of a run stays small, short enough that the
+// window answers at once. The interpreter gets what the view leaves of it.
+constexpr double kTurnMs = 40;
+constexpr double kLeastStepMs = 5;
 } // namespace
 
 BackplotRun::BackplotRun(AppContext& context, TTextEditorLF& editor, BackplotWidget& view, QObject* parent)
@@ -56,28 +58,41 @@ void BackplotRun::schedule(int delayMs)
 
 void BackplotRun::pump()
 {
+    // What adding a slice to the picture costs per millisecond of stepping,
+    // smoothed over the slices: the view's work grows with what was stepped.
+    const double budget = std::max(kLeastStepMs, kTurnMs / (1.0 + viewShare_));
     QElapsedTimer slice;
     slice.start();
+    auto grow = [this, &slice] {
+        const qint64 stepped = slice.nsecsElapsed();
+        QElapsedTimer drawing;
+        drawing.start();
+        view_.pathGrew();
+        if (stepped > 1'000'000) {
+            const double share = double(drawing.nsecsElapsed()) / double(stepped);
+            viewShare_ = std::min(4.0, 0.5 * viewShare_ + 0.5 * share);
+        }
+    };
     for (;;) {
         const StepResult r = run_.step();
         switch (r.status) {
         case StepStatus::Continue:
-            if (slice.elapsed() < kSliceMs)
+            if (double(slice.nsecsElapsed()) < budget * 1e6)
                 continue;
-            view_.pathGrew();
+            grow();
             schedule(0);
             return;
         case StepStatus::Delay:
-            view_.pathGrew();
+            grow();
             view_.setCaret(editor_.document().curx());
             schedule(r.delayMs);
             return;
         case StepStatus::Paused:
-            view_.pathGrew();
+            grow();
             view_.setCaret(editor_.document().curx());
             return; // oneLine / animate / stop resume it
         case StepStatus::Message: {
-            view_.pathGrew();
+            grow();
             showMessage(run_.message());
             run_.answerMessage();
             schedule(0);
