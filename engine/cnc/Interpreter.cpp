@@ -36,6 +36,18 @@ GcodeInterpreter::GcodeInterpreter(InterpreterHost* host)
     }
 }
 
+void GcodeInterpreter::setHost(InterpreterHost* host)
+{
+    if (inrender_)
+        return;
+    if (!host) {
+        if (!ownHost_)
+            ownHost_ = std::make_unique<InterpreterHost>();
+        host = ownHost_.get();
+    }
+    host_ = host;
+}
+
 GcodeInterpreter::~GcodeInterpreter()
 {
     if (inrender_)

@@ -80,6 +80,9 @@ struct StepResult {
 class GcodeInterpreter {
 public:
     explicit GcodeInterpreter(InterpreterHost* host = nullptr);
+    // Another host for the next runs (nullptr: the default one). Not while a
+    // run is in progress.
+    void setHost(InterpreterHost* host);
     ~GcodeInterpreter();
     GcodeInterpreter(const GcodeInterpreter&) = delete;
     GcodeInterpreter& operator=(const GcodeInterpreter&) = delete;

@@ -11,6 +11,9 @@
 #include "ui/cnc/BackplotWidget.h"
 #include "ui/cnc/CNCForm.h"
 #include "ui/cnc/DxfOptionsPage.h"
+#include "ui/cnc/EditorHost.h"
+#include "ui/cnc/OrdnerForm.h"
+#include "ui/macro/ShowVariablesForm.h"
 #include "ui/cnc/FileBrowserPage.h"
 #include "cncoptions/CncWindowOptions.h"
 #include "ui/cnc/MachineMenu.h"
@@ -23,6 +26,8 @@
 #include <QMenuBar>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -314,6 +319,44 @@ TEST_F(CNCFormTest, FilePageOpensIntoTheViewAndOptionsFileKeepsTheConversionValu
     again.show();
     EXPECT_EQ(again.dxfOptionsPage()->VorschubEd->value(), 2.25);
     EXPECT_EQ(again.dxfOptionsPage()->XStartED->value(), 7);
+}
+
+TEST_F(CNCFormTest, LoadedSubprogramIsShownWhileItRunsAndAnimationListsAssignments)
+{
+    QTemporaryDir subs;
+    testsupport::writeFile(subs.filePath(QStringLiteral("O1234.nc")), "G1 X5 Y5\nM99\n");
+    OrdnerForm folders(*context);
+    folders.setFolder(subs.path());
+    ShowVariablesForm variables(*context);
+    form->setDialogs(CncDialogs{nullptr, nullptr, &folders, &variables, nullptr, nullptr});
+    form->menuItem(QStringLiteral("Zeige gelandene Unterprogramme im Editor"))->trigger();
+    form->menuItem(QStringLiteral("Ansicht automatisch aktuallisieren"))->trigger(); // runs only when asked
+    form->editor()->insertText("M98 P1234\nG1 X1\n");
+
+    BackplotRun* run = form->backplot()->run();
+    QStackedWidget* editors = form->backplot()->editors();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->running(); })); // the run the menu item started
+    run->oneLine(); // the call: the subprogram's text comes up
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run->paused() && run->interpreter().blocksExecuted() == 1; }));
+    ASSERT_EQ(form->backplot()->host()->subprogramEditors().size(), 1u);
+    EXPECT_EQ(editors->currentWidget(), form->backplot()->host()->subprogramEditors().front());
+    run->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->running(); }));
+    EXPECT_TRUE(form->backplot()->host()->subprogramEditors().empty());
+    EXPECT_EQ(editors->currentWidget(), form->editor());
+
+    // While an animation runs, the open variables window gets every assignment.
+    form->NewAll();
+    form->editor()->insertText("#1=5\n#2=#1+2\n");
+    variables.show();
+    form->backplot()->delay()->setValue(0);
+    run->animate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->running() && run->interpreter().blocksExecuted() == 2; }));
+    QStringList lines;
+    for (int i = 0; i < variables.list()->count(); ++i)
+        lines << variables.list()->item(i)->text();
+    EXPECT_TRUE(lines.contains(QStringLiteral("1: 5"))) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("2: 7"))) << lines.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(CNCFormTest, HelpOpensTheShippedPageOfTheLanguage)

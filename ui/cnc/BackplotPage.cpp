@@ -3,6 +3,7 @@
 #include "cnc/BackplotDxf.h"
 #include "texttable/TextTable.h"
 #include "ui/cnc/BackplotRun.h"
+#include "ui/cnc/EditorHost.h"
 #include "ui/cnc/PrintForm.h"
 #include "ui/cnc/BackplotWidget.h"
 #include "ui/editor/TextEditorLF.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -94,7 +96,11 @@ BackplotPage::BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* 
     layout->addWidget(viewBar);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
-    splitter_->addWidget(editor_);
+    editors_ = new QStackedWidget(splitter_);
+    editors_->addWidget(editor_);
+    splitter_->addWidget(editors_);
+    host_ = std::make_unique<EditorHost>(*editors_);
+    run_->interpreter().setHost(host_.get());
     splitter_->addWidget(view_);
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 2);
@@ -122,6 +128,12 @@ BackplotPage::BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* 
             r->refresh();
     });
     connect(run_, &BackplotRun::finished, this, &BackplotPage::runFinished);
+}
+
+BackplotPage::~BackplotPage()
+{
+    // A run still going returns from its subprograms through the host.
+    delete run_;
 }
 
 QAction* BackplotPage::addButton(QToolBar* bar, const char16_t* text, std::function<void()> run)

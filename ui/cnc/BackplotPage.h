@@ -5,13 +5,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 struct AppContext;
 class BackplotRun;
 class BackplotWidget;
+class EditorHost;
 class QAction;
 class QSpinBox;
 class QSplitter;
+class QStackedWidget;
 class QTimer;
 class TTextEditorLF;
 
@@ -21,10 +24,15 @@ class BackplotPage : public QWidget {
     Q_OBJECT
 public:
     BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* parent = nullptr);
+    ~BackplotPage() override;
 
     BackplotWidget* view() const { return view_; }
     BackplotRun* run() const { return run_; }
     QSpinBox* delay() const { return verzoeg_; }
+    // The program's editor, and above it while they run the editors of
+    // subprograms loaded from files.
+    QStackedWidget* editors() const { return editors_; }
+    EditorHost* host() const { return host_.get(); }
     QAction* action(const QString& german) const;
     // Turns the view on a 30 ms timer ("Automatisch rotieren").
     void setAutoRotate(bool on);
@@ -61,6 +69,8 @@ private:
     BackplotRun* run_;
     QSpinBox* verzoeg_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    QStackedWidget* editors_ = nullptr;
+    std::unique_ptr<EditorHost> host_;
     QTimer* rotateTimer_ = nullptr;
     QTimer* editTimer_ = nullptr;
     QList<QAction*> actions_;

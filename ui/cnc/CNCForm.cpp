@@ -8,6 +8,7 @@
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
 #include "ui/cnc/DxfOptionsPage.h"
+#include "ui/cnc/EditorHost.h"
 #include "ui/cnc/FileBrowserPage.h"
 #include "ui/cnc/MachineMenu.h"
 #include "ui/cnc/OptionenForm.h"
@@ -60,6 +61,10 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
     connect(page_->view(), &BackplotWidget::coordinatesChanged, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
     page_->rerun = [this] { rerun(); };
+    page_->host()->showSubprograms = [this] { return showsubs_->isChecked(); };
+    page_->host()->animating = [this] {
+        return page_->run()->running() && page_->run()->interpreter().animateSleep() > 0;
+    };
     buildMenus();
     buildToolBar();
 
@@ -116,6 +121,7 @@ void CNCForm::setWindowSet(const WindowSet& windows)
 void CNCForm::setDialogs(const CncDialogs& dialogs)
 {
     dialogs_ = dialogs;
+    page_->host()->variables = dialogs_.variables;
 }
 
 void CNCForm::showEvent(QShowEvent* event)
