@@ -54,29 +54,29 @@ bool PixelLines::clip(int& x0, int& y0, int& x1, int& y1) const
     return true;
 }
 
-void PixelLines::line(int x0, int y0, int x1, int y1)
+namespace {
+
+struct Target {
+    uchar* bits;
+    qsizetype stride;
+    unsigned width, height;
+    quint32 color, pattern;
+    int length;
+};
+
+// Bresenham from (ax, ay) to (bx, by); returns the phase after it. checked:
+// the line was clipped, so its pixels are tested against the picture.
+template <bool patterned, bool checked>
+int bresenham(const Target& t, int ax, int ay, int bx, int by, int phase)
 {
-    int ax = x0, ay = y0, bx = x1, by = y1;
-    if (!inside(x0, y0) || !inside(x1, y1)) {
-        if (!clip(ax, ay, bx, by))
-            return;
-    }
     const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     int err = dx + dy;
-    // Members in locals: a pixel store could alias them, which would keep
-    // the phase in memory on every step.
-    const quint32 color = color_, pattern = pattern_;
-    const int length = length_;
-    int phase = phase_;
-    const bool solid = length == 1 && (pattern & 1u);
-    uchar* const bits = bits_;
-    const qsizetype stride = stride_;
-    const unsigned width = unsigned(width_), height = unsigned(height_);
     for (;;) {
-        if ((solid || ((pattern >> phase) & 1u)) && unsigned(ax) < width && unsigned(ay) < height)
-            reinterpret_cast<quint32*>(bits + qsizetype(ay) * stride)[ax] = color;
-        if (++phase >= length)
+        if ((!patterned || ((t.pattern >> phase) & 1u))
+            && (!checked || (unsigned(ax) < t.width && unsigned(ay) < t.height)))
+            reinterpret_cast<quint32*>(t.bits + qsizetype(ay) * t.stride)[ax] = t.color;
+        if (patterned && ++phase >= t.length)
             phase = 0;
         if (ax == bx && ay == by)
             break;
@@ -90,7 +90,27 @@ void PixelLines::line(int x0, int y0, int x1, int y1)
             ay += sy;
         }
     }
-    phase_ = phase;
+    return phase;
+}
+
+} // namespace
+
+void PixelLines::anyLine(int x0, int y0, int x1, int y1)
+{
+    int ax = x0, ay = y0, bx = x1, by = y1;
+    const bool clipped = !inside(x0, y0) || !inside(x1, y1);
+    if (clipped && !clip(ax, ay, bx, by))
+        return;
+    const Target t{bits_, stride_, unsigned(width_), unsigned(height_), color_, pattern_, length_};
+    // A solid pen draws every pixel and its phase never leaves 0.
+    const bool patterned = !(length_ == 1 && (pattern_ & 1u));
+    if (patterned)
+        phase_ = clipped ? bresenham<true, true>(t, ax, ay, bx, by, phase_)
+                         : bresenham<true, false>(t, ax, ay, bx, by, phase_);
+    else if (clipped)
+        bresenham<false, true>(t, ax, ay, bx, by, 0);
+    else
+        bresenham<false, false>(t, ax, ay, bx, by, 0);
 }
 
 void PixelLines::mark(int x, int y)

@@ -16,11 +16,31 @@ public:
     // PixelLines on the same pen goes on with the same gaps.
     int phase() const { return phase_; }
     void setPhase(int phase) { phase_ = phase >= 0 && phase < length_ ? phase : 0; }
-    void line(int x0, int y0, int x1, int y1);
+    void line(int x0, int y0, int x1, int y1)
+    {
+        // Most lines of a tool path are a step to a neighbouring pixel:
+        // their two pixels as the general loop would set them.
+        if (inside(x0, y0) && inside(x1, y1) && unsigned(x1 - x0 + 1) <= 2u && unsigned(y1 - y0 + 1) <= 2u) {
+            step(x0, y0);
+            if (x0 != x1 || y0 != y1)
+                step(x1, y1);
+            return;
+        }
+        anyLine(x0, y0, x1, y1);
+    }
     // The outline of the square from (x − 3, y − 3) to (x + 3, y + 3), solid.
     void mark(int x, int y);
 
 private:
+    void anyLine(int x0, int y0, int x1, int y1);
+    // One pixel of a line (inside the image) under the pen's pattern.
+    void step(int x, int y)
+    {
+        if ((pattern_ >> phase_) & 1u)
+            reinterpret_cast<quint32*>(bits_ + qsizetype(y) * stride_)[x] = color_;
+        if (++phase_ >= length_)
+            phase_ = 0;
+    }
     bool clip(int& x0, int& y0, int& x1, int& y1) const;
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     void plot(int x, int y)

@@ -299,9 +299,12 @@ void BackplotPath::forEachMapped(const double (&map)[4][2], F&& f, qint64 from) 
     for (std::size_t i = itemAt(from); i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (item.arc < 0) {
-            fill(s, item);
-            double x, y, z;
-            modelPoint(s, x, y, z);
+            // modelPoint() without its call and copy when A, B and C are 0.
+            double x = item.p[0] + item.p[6], y = item.p[1] + item.p[7], z = item.p[2] + item.p[8];
+            if (item.p[3] != 0 || item.p[4] != 0 || item.p[5] != 0) {
+                fill(s, item);
+                modelPoint(s, x, y, z);
+            }
             f(x * map[0][0] + y * map[1][0] + z * map[2][0] + map[3][0],
               x * map[0][1] + y * map[1][1] + z * map[2][1] + map[3][1]);
             continue;
