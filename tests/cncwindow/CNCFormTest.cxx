@@ -208,9 +208,10 @@ TEST_F(CNCFormTest, HandedProgramIsShownWithItsBacklotAndDialect)
 
     const QStringList program{QStringLiteral("G90"), QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X40 Y0 F100"),
                               QStringLiteral("G1 X40 Y30"), QStringLiteral("M30")};
-    ASSERT_TRUE(handProgramToCncEditor(*context, *form, program, HandedDialect::Mill));
+    ASSERT_TRUE(handProgramToCncEditor(*context, *form, {program, HandedDialect::Mill, true}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->machine()->dialect(), Dialect::Mill);
+    EXPECT_TRUE(form->machine()->absoluteArcCenters());
     EXPECT_EQ(form->editor()->document().mem().getdata(0, 3), QByteArray("G90"));
     // The program arrives without a file: saving asks for a name.
     EXPECT_TRUE(form->fileName().isEmpty());
@@ -223,8 +224,9 @@ TEST_F(CNCFormTest, HandedProgramIsShownWithItsBacklotAndDialect)
     EXPECT_GT(drawnPixels(*form->backplot()->view()), 100);
 
     form->hide();
-    ASSERT_TRUE(handProgramToCncEditor(*context, *form, {QStringLiteral("X10 Y10")}, HandedDialect::Essi));
+    ASSERT_TRUE(handProgramToCncEditor(*context, *form, {{QStringLiteral("X10 Y10")}, HandedDialect::Essi}));
     EXPECT_EQ(form->machine()->dialect(), Dialect::Essi);
+    EXPECT_FALSE(form->machine()->absoluteArcCenters());
 }
 
 TEST_F(CNCFormTest, RecentListMovesAndDropsEntries)

@@ -232,6 +232,12 @@ void CNCForm::applyRunOptions()
         editor_->setCommentDelimiters('(', ')');
 }
 
+void CNCForm::setAbsoluteArcCentres(bool on)
+{
+    machine_->item("absolutecheck")->setChecked(on);
+    applyRunOptions();
+}
+
 void CNCForm::rerun()
 {
     applyRunOptions();

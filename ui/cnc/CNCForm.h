@@ -76,6 +76,8 @@ public:
     // The next show selects the milling or the ESSI dialect.
     void selectMillOnShow() { setmill_ = true; }
     void selectEssiOnShow() { setessi_ = true; }
+    // "Absolute Koordinaten für Kreisbögen Mittelpunkte" of the Maschine menu.
+    void setAbsoluteArcCentres(bool on);
 
     // Menu commands.
     void Neu1Click();

@@ -42,20 +42,20 @@ void showModally(CNCForm& cnc)
 
 } // namespace
 
-bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const QStringList& lines, HandedDialect dialect,
-                            QWidget* parent)
+bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const HandedProgram& program, QWidget* parent)
 {
     // A program handed over has no file yet: saving it must not replace the
     // file the editor held before.
     cnc.NewAll();
+    cnc.setAbsoluteArcCentres(program.absoluteArcCentres);
     HandOffTarget target;
     target.loadIntoControl = [&cnc](const QString& path) { return cnc.loadHandedProgram(path); };
     target.openFile = [&cnc](const QString& path) { return cnc.OpenFileWithName(path); };
-    if (Overtakestrstomemo(context.folders, lines, target).isEmpty()) {
+    if (Overtakestrstomemo(context.folders, program.lines, target).isEmpty()) {
         context.ask().error(parent, QString(), MainMessage(context.texts, 8));
         return false;
     }
-    if (dialect == HandedDialect::Essi)
+    if (program.dialect == HandedDialect::Essi)
         cnc.selectEssiOnShow();
     else
         cnc.selectMillOnShow();

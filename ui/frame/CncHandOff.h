@@ -14,6 +14,14 @@ struct AppContext;
 // ("Konnte Datei nicht anlegen.") and false is returned.
 enum class HandedDialect { Mill, Essi };
 
-// The window's next show selects the dialect the program was written in.
-bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const QStringList& lines, HandedDialect dialect,
+// A program for the editor and how the editor must read it: the window's
+// next show selects its dialect, and arc centres are read the way the
+// program writes them.
+struct HandedProgram {
+    QStringList lines;
+    HandedDialect dialect = HandedDialect::Mill;
+    bool absoluteArcCentres = false;
+};
+
+bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const HandedProgram& program,
                             QWidget* parent = nullptr);

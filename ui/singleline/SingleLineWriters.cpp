@@ -253,8 +253,10 @@ void SingleLineWriters::writeProgram(const SingleLineText& text, const TextBound
         [=, this](bool completed) {
             if (completed && outcome->program.ok()) {
                 if (CNCForm* cnc = windows_.get<CNCForm>(QStringLiteral("TCNCForm")))
-                    handProgramToCncEditor(context_, *cnc, outcome->program.lines,
-                                           essi ? HandedDialect::Essi : HandedDialect::Mill, &page_);
+                    handProgramToCncEditor(context_, *cnc,
+                                           {outcome->program.lines, essi ? HandedDialect::Essi : HandedDialect::Mill,
+                                            !essi && gcode.absoluteArcCentres},
+                                           &page_);
             } else if (completed) {
                 showScaleProblem(outcome->program.problem);
             }

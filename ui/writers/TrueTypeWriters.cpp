@@ -261,17 +261,18 @@ void TrueTypeWriters::writeProgram(const TrueTypeText& text, const TextBounds& b
         },
         [=, this](bool completed) {
             if (completed && outcome->program.ok())
-                handOver(outcome->program.lines, essi);
+                handOver({outcome->program.lines, essi ? HandedDialect::Essi : HandedDialect::Mill,
+                          !essi && gcode.absoluteArcCentres});
             else if (completed)
                 showScaleProblem(outcome->program.problem);
             end();
         });
 }
 
-void TrueTypeWriters::handOver(const QStringList& lines, bool essi)
+void TrueTypeWriters::handOver(const HandedProgram& program)
 {
     if (CNCForm* cnc = windows_.get<CNCForm>(QStringLiteral("TCNCForm")))
-        handProgramToCncEditor(context_, *cnc, lines, essi ? HandedDialect::Essi : HandedDialect::Mill, &page_);
+        handProgramToCncEditor(context_, *cnc, program, &page_);
 }
 
 bool writeExitDxf(MainWindow& mainWindow, const QString& fileName)

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+struct HandedProgram;
+
 class EssiForm;
 class GCodeForm;
 class MainWindow;
@@ -57,7 +59,7 @@ private:
     void showScaleProblem(writers::ScaleProblem problem);
     void end();
     void writeProgram(const writers::TrueTypeText& text, const writers::TextBounds& bounds, bool essi);
-    void handOver(const QStringList& lines, bool essi);
+    void handOver(const HandedProgram& program);
 
     AppContext& context_;
     TrueTypePage& page_;
