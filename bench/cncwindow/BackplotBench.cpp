@@ -1,6 +1,8 @@
 // Figures of the backplot view: a full redraw of a large tool path after a
 // view change (projection plus drawing) and with an unchanged view, and a run
-// that feeds the view as it goes against the same run without a view.
+// that feeds the view as it goes against the same run without a view; the
+// view's share of that run split into projecting and drawing, with the bytes
+// the projection keeps per record.
 
 #include "backplot/BackplotScene.h"
 #include "backplot/ViewMatrix.h"
