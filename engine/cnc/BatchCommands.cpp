@@ -94,6 +94,31 @@ bool interpretFile(const QString& fileName, const InterpreterOptions& options, G
     return true;
 }
 
+// A tool-path command's program, interpreted to its end.
+struct InterpretedProgram {
+    BatchRun run;
+    GcodeInterpreter interpreter;
+    std::unique_ptr<ProgramBuffer> source;
+};
+
+// Reads the arguments of a tool-path command that takes `operands` file names
+// (the program first) and interprets the program; the exit code when either
+// fails, 0 when the tool path is ready.
+int interpretCommand(const QStringList& args, const char* synopsis, int operands, InterpretedProgram& program,
+                     QTextStream& err)
+{
+    if (!parseRunArguments(args, program.run, err))
+        return 2;
+    if (program.run.positional.size() != operands) {
+        err << "usage: " << synopsis
+            << " [--dialect mill|lathe-a|lathe-b|essi] [--max-blocks N] [--subprograms DIR]\n";
+        return 2;
+    }
+    if (!interpretFile(program.run.positional[0], program.run.options, program.interpreter, program.source, err))
+        return 1;
+    return 0;
+}
+
 QString number(double v) { return QString::fromStdString(formatMacroNumber(v)); }
 
 } // namespace
@@ -101,21 +126,13 @@ QString number(double v) { return QString::fromStdString(formatMacroNumber(v)); 
 int runToolpathDxf(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     Q_UNUSED(out);
-    BatchRun run;
-    if (!parseRunArguments(args, run, err))
-        return 2;
-    if (run.positional.size() != 2) {
-        err << "usage: --toolpath-dxf PROGRAM OUT.dxf [--dialect mill|lathe-a|lathe-b|essi] [--max-blocks N]"
-               " [--subprograms DIR]\n";
-        return 2;
-    }
-    GcodeInterpreter interpreter;
-    std::unique_ptr<ProgramBuffer> source;
-    if (!interpretFile(run.positional[0], run.options, interpreter, source, err))
-        return 1;
+    InterpretedProgram program;
+    if (const int code = interpretCommand(args, "--toolpath-dxf PROGRAM OUT.dxf", 2, program, err))
+        return code;
+    const QString& target = program.run.positional[1];
     QString error;
-    if (!DXFExport(interpreter.lines(), run.positional[1], &error)) {
-        err << "cannot write " << run.positional[1] << ": " << error << "\n";
+    if (!DXFExport(program.interpreter.lines(), target, &error)) {
+        err << "cannot write " << target << ": " << error << "\n";
         return 1;
     }
     return 0;
@@ -123,19 +140,10 @@ int runToolpathDxf(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int runToolpathStats(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    BatchRun run;
-    if (!parseRunArguments(args, run, err))
-        return 2;
-    if (run.positional.size() != 1) {
-        err << "usage: --toolpath-stats PROGRAM [--dialect mill|lathe-a|lathe-b|essi] [--max-blocks N]"
-               " [--subprograms DIR]\n";
-        return 2;
-    }
-    GcodeInterpreter interpreter;
-    std::unique_ptr<ProgramBuffer> source;
-    if (!interpretFile(run.positional[0], run.options, interpreter, source, err))
-        return 1;
-    const ToolpathStats st = computeToolpathStats(interpreter.lines());
+    InterpretedProgram program;
+    if (const int code = interpretCommand(args, "--toolpath-stats PROGRAM", 1, program, err))
+        return code;
+    const ToolpathStats st = computeToolpathStats(program.interpreter.lines());
     out << "segments " << st.segments << "\n";
     out << "drawn_length " << number(st.drawnLength) << "\n";
     out << "rapid_length " << number(st.rapidLength) << "\n";
