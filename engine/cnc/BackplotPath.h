@@ -92,13 +92,13 @@ public:
     // which needs millions of them per redraw: inside an arc the cosines and
     // sines come from a rotation step renewed every few points, so such a
     // point may differ from the mapped modelPoint(at(i)) in the last bits;
-    // the first and last point of an arc and single points are exactly it.
+    // an arc's first and last point and single points are exactly that.
     template <class F>
     void forEachMapped(const double (&map)[4][2], F&& f, qint64 from = 0) const;
 
     // The list as runs of records that share their attributes: run i holds
-    // the records runStart(i) up to runStart(i + 1) − 1 (an arc, a point, or
-    // several points in a row with equal attributes are one run or more).
+    // the records runStart(i) up to runStart(i + 1) − 1. Every arc and every
+    // single point is a run of its own; neighbouring runs may be alike.
     std::size_t runCount() const { return items_.size(); }
     qint64 runStart(std::size_t i) const { return i < starts_.size() ? starts_[i] : total_; }
     const Attributes& runAttributes(std::size_t i) const { return attrs_[runAttrs_[i]]; }
