@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -265,26 +266,24 @@ void BackplotPath::arcMapped(const Item& item, const double (&map)[4][2], qint64
     constexpr qint64 kRenew = 64;
     const double step = (a.a1 - a.a0) / n;
     const double cs = std::cos(step), ss = std::sin(step);
-    double co = 0, si = 0;
-    bool renew = true;
-    for (; k <= a.intervals; ++k) {
+    while (k <= a.intervals) {
+        // Exact: the first point asked for, every kRenew-th and the last,
+        // which is the block's own end point.
+        const double angle = a.a0 + double(k) * (a.a1 - a.a0) / n;
+        double co = std::cos(angle), si = std::sin(angle);
         double px, py;
-        // The ends are exact: they are the block's own end points.
-        if (renew || !affine || k % kRenew == 0 || k == a.intervals) {
-            renew = false;
-            const double angle = a.a0 + double(k) * (a.a1 - a.a0) / n;
-            co = std::cos(angle);
-            si = std::sin(angle);
-            mapped(co, si, a.h0 + a.hd * double(k) / n, px, py);
-        } else {
+        mapped(co, si, a.h0 + a.hd * double(k) / n, px, py);
+        f(px, py);
+        if (k == a.intervals)
+            break;
+        const qint64 exact = affine ? std::min(a.intervals, (k / kRenew + 1) * kRenew) : k + 1;
+        for (++k; k < exact; ++k) {
             const double c1 = co * cs - si * ss;
             si = si * cs + co * ss;
             co = c1;
             const double kk = double(k);
-            px = ox + cx * co + sx1 * si + kx * kk;
-            py = oy + cy * co + sy1 * si + ky * kk;
+            f(ox + cx * co + sx1 * si + kx * kk, oy + cy * co + sy1 * si + ky * kk);
         }
-        f(px, py);
     }
 }
 
