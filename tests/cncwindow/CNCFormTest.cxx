@@ -361,6 +361,24 @@ TEST_F(CNCFormTest, LoadedSubprogramIsShownWhileItRunsAndAnimationListsAssignmen
     EXPECT_TRUE(lines.contains(QStringLiteral("2: 7"))) << lines.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(CNCFormTest, SubprogramFolderIsKeptOnOkAndForgottenOnCancel)
+{
+    OrdnerForm dialog(*context);
+    dialog.setFolder(QStringLiteral("/cnc/subs"));
+    dialog.accept();
+    dialog.setFolder(QStringLiteral("/typed/but/cancelled"));
+    dialog.reject();
+    EXPECT_EQ(dialog.folder(), QStringLiteral("/cnc/subs"));
+
+    OrdnerForm later(*context);
+    later.restore();
+    EXPECT_EQ(later.folder(), QStringLiteral("/cnc/subs"));
+    // The next run looks there.
+    form->setDialogs(CncDialogs{nullptr, nullptr, &later, nullptr, nullptr, nullptr});
+    form->rerun();
+    EXPECT_EQ(form->backplot()->run()->options().subprogramFolder, QStringLiteral("/cnc/subs"));
+}
+
 TEST_F(CNCFormTest, HelpOpensTheShippedPageOfTheLanguage)
 {
     QString opened;

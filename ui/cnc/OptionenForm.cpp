@@ -3,6 +3,8 @@
 #include "frame/SettingsStore.h"
 #include "ui/frame/AppContext.h"
 
+#include "ui/frame/DialogControls.h"
+
 #include <QColorDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -33,16 +35,7 @@ OptionenForm::OptionenForm(AppContext& context, QWidget* parent) : QDialog(paren
     fontSize_->setValue(11);
     font->addRow(QStringLiteral("Schriftgröße:"), fontSize_);
     layout->addLayout(font);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addWidget(dialogcontrols::okCancelButtons(this));
     chooseColor = [this](const QColor& current) {
         return QColorDialog::getColor(current, this, QString(), QColorDialog::ColorDialogOptions());
     };

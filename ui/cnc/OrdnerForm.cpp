@@ -2,11 +2,11 @@
 
 #include "frame/SettingsStore.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/DialogControls.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,25 +37,13 @@ OrdnerForm::OrdnerForm(AppContext& context, QWidget* parent)
     row->addWidget(edit_, 1);
     row->addWidget(browse);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        save();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        restore(); // forget what was typed
-        reject();
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    // Cancel forgets what was typed.
+    connect(this, &QDialog::accepted, this, &OrdnerForm::save);
+    connect(this, &QDialog::rejected, this, &OrdnerForm::restore);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addWidget(dialogcontrols::okCancelButtons(this));
 }
 
 QString OrdnerForm::folder() const { return edit_->text().trimmed(); }

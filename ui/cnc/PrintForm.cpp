@@ -1,10 +1,11 @@
 #include "ui/cnc/PrintForm.h"
 
+#include "ui/frame/DialogControls.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -30,16 +31,7 @@ PrintForm::PrintForm(AppContext&, QWidget* parent)
     layout->addLayout(sizes);
     layout->addWidget(aspect_);
     layout->addWidget(centred_);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addWidget(dialogcontrols::okCancelButtons(this));
     connect(full_, &QRadioButton::toggled, this, &PrintForm::enableSizes);
     setOptions(PicturePrintOptions{});
 }

@@ -2,7 +2,10 @@
 
 #include "ui/frame/TranslateAll.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -35,6 +38,19 @@ void addRow(QGridLayout* grid, QWidget* parent, const char16_t* caption, QWidget
     grid->addWidget(control, row, 1);
     if (unit)
         grid->addWidget(label(parent, unit), row, 2);
+}
+
+QDialogButtonBox* okCancelButtons(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }
 
 } // namespace dialogcontrols

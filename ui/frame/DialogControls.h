@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+class QDialog;
+class QDialogButtonBox;
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -72,5 +74,8 @@ QPlainTextEdit* programText(QWidget* parent, const char* name, int minimumHeight
 // One row of a grid: caption, control and, where there is one, the unit.
 void addRow(QGridLayout* grid, QWidget* parent, const char16_t* caption, QWidget* control,
             const char16_t* unit = nullptr);
+
+// "OK" (the default button) and "Abbrechen", accepting and rejecting dialog.
+QDialogButtonBox* okCancelButtons(QDialog* dialog);
 
 } // namespace dialogcontrols
