@@ -26,6 +26,21 @@ public:
         pair(code, s);
     }
     void integer(const char* code, long long v) { pair(code, QByteArray::number(v).constData()); }
+    // A point's groups: x at code, y at code + 10, z at code + 20.
+    void point(int code, double x, double y, double z)
+    {
+        const double values[] = {x, y, z};
+        for (int axis = 0; axis < 3; ++axis) {
+            char c[8];
+            std::snprintf(c, sizeof c, "%3d", code + 10 * axis);
+            real(c, values[axis]);
+        }
+    }
+    void section(const char* name)
+    {
+        pair("  0", "SECTION");
+        pair("  2", name);
+    }
     void handle()
     {
         char s[24];
@@ -59,15 +74,13 @@ QString benchDrawing(const QString& folder, bool release12, int entities)
     if (QFileInfo(name).size() > 0)
         return name;
     Out o(release12);
-    o.pair("  0", "SECTION");
-    o.pair("  2", "HEADER");
+    o.section("HEADER");
     o.pair("  9", "$ACADVER");
     o.pair("  1", release12 ? "AC1009" : "AC1015");
     o.pair("  9", "$HANDSEED");
     o.pair("  5", "FFFFFF");
     o.pair("  0", "ENDSEC");
-    o.pair("  0", "SECTION");
-    o.pair("  2", "TABLES");
+    o.section("TABLES");
     o.pair("  0", "TABLE");
     o.pair("  2", "LAYER");
     for (const char* layer : {"0", "Kontur", "Bohrung", "Text"}) {
@@ -79,28 +92,24 @@ QString benchDrawing(const QString& folder, bool release12, int entities)
     }
     o.pair("  0", "ENDTAB");
     o.pair("  0", "ENDSEC");
-    o.pair("  0", "SECTION");
-    o.pair("  2", "ENTITIES");
+    o.section("ENTITIES");
 
     std::mt19937 rng(42);
     std::uniform_real_distribution<double> coord(0, 10000), small(1, 50), angle(0, 360), bulge(-1, 1);
     for (int i = 0; i < entities; ++i) {
         const double x = coord(rng), y = coord(rng);
         switch (i % 5) {
-        case 0:
+        case 0: {
             o.head("LINE", "Kontur", "AcDbLine");
-            o.real(" 10", x);
-            o.real(" 20", y);
-            o.real(" 30", 0);
-            o.real(" 11", x + small(rng));
-            o.real(" 21", y + small(rng));
-            o.real(" 31", 0);
+            o.point(10, x, y, 0);
+            const double dx = small(rng);
+            const double dy = small(rng);
+            o.point(11, x + dx, y + dy, 0);
             break;
+        }
         case 1:
             o.head("ARC", "Kontur", "AcDbCircle");
-            o.real(" 10", x);
-            o.real(" 20", y);
-            o.real(" 30", 0);
+            o.point(10, x, y, 0);
             o.real(" 40", small(rng));
             if (!release12)
                 o.pair("100", "AcDbArc");
@@ -115,9 +124,7 @@ QString benchDrawing(const QString& folder, bool release12, int entities)
                 o.pair(" 70", "1");
                 for (int k = 0; k < n; ++k) {
                     o.head("VERTEX", "Kontur", nullptr);
-                    o.real(" 10", x + k * 3);
-                    o.real(" 20", y + (k % 2) * 4);
-                    o.real(" 30", 0);
+                    o.point(10, x + k * 3, y + (k % 2) * 4, 0);
                     o.real(" 42", bulge(rng));
                 }
                 o.head("SEQEND", "Kontur", nullptr);
@@ -136,16 +143,12 @@ QString benchDrawing(const QString& folder, bool release12, int entities)
         }
         case 3:
             o.head("CIRCLE", "Bohrung", "AcDbCircle");
-            o.real(" 10", x);
-            o.real(" 20", y);
-            o.real(" 30", 0);
+            o.point(10, x, y, 0);
             o.real(" 40", small(rng));
             break;
         default:
             o.head("TEXT", "Text", "AcDbText");
-            o.real(" 10", x);
-            o.real(" 20", y);
-            o.real(" 30", 0);
+            o.point(10, x, y, 0);
             o.real(" 40", 2.5);
             o.pair("  1", "Lettrax Benchmark Text");
             if (!release12)

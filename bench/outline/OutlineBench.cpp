@@ -1,3 +1,4 @@
+#include "bench/support/MixedLatinText.h"
 #include "outline/ArcFit.h"
 #include "outline/GlyphWalker.h"
 #include "outline/OutlineOutput.h"
@@ -17,24 +18,7 @@
 
 namespace {
 
-// 10,000 characters of mixed Latin text: words of two languages, capitals,
-// digits, punctuation and umlauts, the same every run.
-QString mixedLatinText()
-{
-    static const char* const words[] = {
-        "Schild", "Gravur", "fräsen", "Buchstabe", "Umriss", "Kreisbogen", "sign", "engraving", "router",
-        "Quality", "Öffnung", "Größe", "Straße", "THE", "QUICK", "brown", "fox", "jumps", "over", "lazy",
-        "dog", "2024", "Nr.", "12,5", "mm", "(CNC)", "&", "@", "Maße:", "Würfel", "jagt", "Xylophon"};
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(words) - 1);
-    QString text;
-    while (text.size() < 10000) {
-        text += QString::fromUtf8(words[pick(random)]);
-        text += QLatin1Char(' ');
-    }
-    text.truncate(10000);
-    return text;
-}
+using bench::mixedLatinText;
 
 class CountingSink : public outline::OutlineSink {
 public:

@@ -1,6 +1,7 @@
 // "singlefs" of 10,000 characters: the whole command-line job (font list,
 // Arial.mlf, the chosen font, layout, DXF text, atomic write) and the DXF
 // pass alone, in the shipped Arial and the densest shipped font.
+#include "bench/support/MixedLatinText.h"
 #include "common/Folders.h"
 #include "frame/SettingsStore.h"
 #include "singleline/FontList.h"
@@ -10,37 +11,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
-#include <random>
 
 namespace {
 
-// 10,000 characters of mixed Latin text, the same every run.
-QString mixedLatinText()
-{
-    static const char* const words[] = {
-        "Schild", "Gravur", "fräsen", "Buchstabe", "Umriss", "Kreisbogen", "sign", "engraving", "router",
-        "Quality", "Öffnung", "Größe", "Straße", "THE", "QUICK", "brown", "fox", "jumps", "over", "lazy",
-        "dog", "2024", "Nr.", "12,5", "mm", "(CNC)", "&", "@", "Maße:", "Würfel", "jagt", "Xylophon"};
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(words) - 1);
-    QString text;
-    while (text.size() < 10000) {
-        text += QString::fromUtf8(words[pick(random)]);
-        text += QLatin1Char(' ');
-    }
-    text.truncate(10000);
-    return text;
-}
-
 // 100 lines of 100 characters.
-QStringList textLines()
-{
-    const QString text = mixedLatinText();
-    QStringList lines;
-    for (int i = 0; i < text.size(); i += 100)
-        lines << text.mid(i, 100);
-    return lines;
-}
+QStringList textLines() { return bench::mixedLatinLines(100); }
 
 AppFolders shippedFolders(const QString& data)
 {

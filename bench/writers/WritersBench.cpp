@@ -3,6 +3,7 @@
 // the outline work alone (the same walk into a consumer that only counts),
 // so the share the writers add is the difference.
 
+#include "bench/support/MixedLatinText.h"
 #include "common/Folders.h"
 #include "frame/CommandLineJob.h"
 #include "frame/SettingsStore.h"
@@ -16,31 +17,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
-#include <random>
 
 namespace {
 
-// 125 lines of 80 characters: words of two languages, capitals, digits,
-// punctuation and umlauts, the same every run.
-QStringList mixedLatinLines()
-{
-    static const char* const words[] = {
-        "Schild", "Gravur", "fräsen", "Buchstabe", "Umriss", "Kreisbogen", "sign", "engraving", "router",
-        "Quality", "Öffnung", "Größe", "Straße", "THE", "QUICK", "brown", "fox", "jumps", "over", "lazy",
-        "dog", "2024", "Nr.", "12,5", "mm", "(CNC)", "&", "@", "Maße:", "Würfel", "jagt", "Xylophon"};
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(words) - 1);
-    QString text;
-    while (text.size() < 10000) {
-        text += QString::fromUtf8(words[pick(random)]);
-        text += QLatin1Char(' ');
-    }
-    text.truncate(10000);
-    QStringList lines;
-    for (qsizetype i = 0; i < text.size(); i += 80)
-        lines.append(text.mid(i, 80));
-    return lines;
-}
+// 125 lines of 80 characters.
+QStringList mixedLatinLines() { return bench::mixedLatinLines(80); }
 
 CommandLineJob job(JobMode mode, const QString& output)
 {
