@@ -1,6 +1,7 @@
 // The page's four writer buttons, driven as a user would, dialogs answered
 // by the test.
 
+#include "../writers/WriterRig.h"
 #include "Ezdxf.h"
 #include "PageRig.h"
 #include "singleline/SingleLineFiles.h"
@@ -28,19 +29,6 @@ using namespace singleline;
 
 namespace {
 
-class AnsweredWriters : public SingleLineWriters {
-public:
-    using SingleLineWriters::SingleLineWriters;
-    QString file;
-    int answer = QDialog::Accepted;
-    int shownDialogs = 0;
-
-protected:
-    QString chooseDxfFile() override { return file; }
-    int execGCodeForm(GCodeForm&) override { return ++shownDialogs, answer; }
-    int execEssiForm(EssiForm&) override { return ++shownDialogs, answer; }
-};
-
 class PageWriters : public ::testing::Test {
 protected:
     void SetUp() override
@@ -51,7 +39,7 @@ protected:
         circleForm = std::make_unique<KreisForm>(context);
         page->setCircleDialog(circleForm.get());
         page->startUp();
-        writers = new AnsweredWriters(context, *page, *windows);
+        writers = new AnsweredWriters<SingleLineWriters>(context, *page, *windows);
         page->Memo4->setPlainText("Lettrax .\n2. Zeile");
     }
     void TearDown() override
@@ -61,13 +49,7 @@ protected:
         windows.reset();
     }
 
-    void click(QPushButton* button)
-    {
-        QSignalSpy ended(writers, &SingleLineWriters::runEnded);
-        button->click();
-        ASSERT_TRUE(ended.wait(60000));
-        EXPECT_FALSE(writers->busy());
-    }
+    void click(QPushButton* button) { clickAndWait(*writers, button); }
     SingleLineText pageText() const
     {
         SingleLineText text;
@@ -75,12 +57,7 @@ protected:
         text.lines = page->textLines();
         return text;
     }
-    QStringList handedOver() const
-    {
-        QStringList lines = QString::fromLatin1(testsupport::readFile(folders.data + "/tempout.cnc")).split("\r\n");
-        lines.removeLast();
-        return lines;
-    }
+    QStringList handedOver() const { return handedProgram(folders.data); }
     CNCForm& cnc() { return *windows->get<CNCForm>("TCNCForm"); }
 
     FolderRig folders;
@@ -91,7 +68,7 @@ protected:
     std::unique_ptr<WindowSet> windows;
     std::unique_ptr<SingleLinePage> page;
     std::unique_ptr<KreisForm> circleForm;
-    AnsweredWriters* writers = nullptr;
+    AnsweredWriters<SingleLineWriters>* writers = nullptr;
 };
 
 } // namespace

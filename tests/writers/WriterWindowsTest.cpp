@@ -3,6 +3,7 @@
 
 #include "../frame/FrameFixture.h"
 #include "TestFonts.h"
+#include "WriterRig.h"
 #include "platform/font/FontEngine.h"
 #include "texttable/MessageLists.h"
 #include "ui/cnc/CNCForm.h"
@@ -165,20 +166,6 @@ TEST_F(WriterDialogs, EssiFormKeepsSizesButNotTheStart)
 
 namespace {
 
-// The page's writers with the dialogs answered by the test.
-class AnsweredWriters : public TrueTypeWriters {
-public:
-    using TrueTypeWriters::TrueTypeWriters;
-    QString file;
-    int answer = QDialog::Accepted;
-    int shownDialogs = 0;
-
-protected:
-    QString chooseDxfFile() override { return file; }
-    int execGCodeForm(GCodeForm&) override { return ++shownDialogs, answer; }
-    int execEssiForm(EssiForm&) override { return ++shownDialogs, answer; }
-};
-
 class PageWriters : public FrameFixture {
 protected:
     void SetUp() override
@@ -188,7 +175,7 @@ protected:
         page = std::make_unique<TrueTypePage>(*context);
         circleForm = std::make_unique<KreisForm>(*context);
         page->setCircleDialog(circleForm.get());
-        writers = new AnsweredWriters(*context, *page, *windows);
+        writers = new AnsweredWriters<TrueTypeWriters>(*context, *page, *windows);
         page->Memo2->setPlainText("Lx");
         page->FontBox->setCurrentText("Liberation Sans");
     }
@@ -199,21 +186,9 @@ protected:
         windows.reset();
     }
 
-    void click(QPushButton* button)
-    {
-        QSignalSpy ended(writers, &TrueTypeWriters::runEnded);
-        button->click();
-        ASSERT_TRUE(ended.wait(60000));
-        EXPECT_FALSE(writers->busy());
-    }
+    void click(QPushButton* button) { clickAndWait(*writers, button); }
     CNCForm& cnc() { return *windows->get<CNCForm>("TCNCForm"); }
-    QStringList cncLines()
-    {
-        const QByteArray bytes = testsupport::readFile(dataFile("tempout.cnc"));
-        QStringList lines = QString::fromLatin1(bytes).split("\r\n");
-        lines.removeLast();
-        return lines;
-    }
+    QStringList cncLines() { return handedProgram(data.path()); }
     TrueTypeText pageText() const
     {
         TrueTypeText text;
@@ -225,7 +200,7 @@ protected:
     std::unique_ptr<WindowSet> windows;
     std::unique_ptr<TrueTypePage> page;
     std::unique_ptr<KreisForm> circleForm;
-    AnsweredWriters* writers = nullptr;
+    AnsweredWriters<TrueTypeWriters>* writers = nullptr;
     platform::FontEngine fonts;
 };
 

@@ -2,43 +2,31 @@
 
 #include "singleline/SingleLineLayout.h"
 
+#include "ui/textpage/TextPage.h"
+
 #include <QPointer>
-#include <QStringList>
-#include <QWidget>
 
 class BuiltInFontPage;
 class FormSettings;
-class KreisForm;
-class PreviewFrame;
-class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QDoubleSpinBox;
-class QPlainTextEdit;
-class QPushButton;
 class QSpinBox;
-class QToolButton;
 class SingleLineFonts;
-class TrueTypePreviewBox;
 struct AppContext;
 
 // Page 1 of the main window, "Single Line Schrift (Mittellinie)": typed
 // text in the single-line font of the font store, shown at once in the
 // preview and written by the page's writers with the same layout.
-class SingleLinePage : public QWidget {
+class SingleLinePage : public TextPage {
     Q_OBJECT
 public:
     SingleLinePage(AppContext& context, QWidget* parent = nullptr);
     ~SingleLinePage() override;
 
-    // The subdivision choice ("Anzlinien2"), "1" … "512", item 3 selected;
-    // its index is kept in options.dat by the main window.
-    QComboBox* subdivisionCombo() const { return Anzlinien2; }
     // The page's stored properties in the main window's section.
     void addStoredControls(FormSettings& mainFormSettings);
     // The circle dialog the "Kreisförmig..." button opens.
     void setCircleDialog(KreisForm* dialog) { circleDialog_ = dialog; }
-    KreisForm* circleDialog() const { return circleDialog_; }
 
     // The page of the built-in font (hidden tab), made with this page; its
     // "Zeilenabstand:" is among this page's stored controls.
@@ -54,16 +42,11 @@ public:
 
     // What the controls say, for the preview and the writers.
     singleline::SingleLineSettings settings() const;
-    QStringList textLines() const;
     // Appends lines to "Schriftzug:" (command-line text, projects).
     void appendTextLines(const QStringList& lines);
     // Selects the offered font of that name and loads it; false when there
     // is none of that name (the current font stays).
     bool selectFont(const QString& name);
-
-    void repaintPreview();
-    TrueTypePreviewBox* previewBox() const { return PaintBox5; }
-    PreviewFrame* previewFrame() const { return previewFrame_; }
 
     // Controls, named as the program knows them.
     QPlainTextEdit* Memo4 = nullptr;
@@ -90,6 +73,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintPreview(QImage& image) override;
 
 private:
     QWidget* buildToolBar();
@@ -98,14 +82,10 @@ private:
     void fillFontCombo(int select);
     void FontOpenComboChange(int index);
     void OpenFontNowClick();
-    void paintPreview(QImage& image);
     void openCircleDialog();
 
     AppContext& context_;
     SingleLineFonts* fonts_ = nullptr;
     QPointer<BuiltInFontPage> builtInFontPage_;
-    QButtonGroup* alignment_ = nullptr;
-    PreviewFrame* previewFrame_ = nullptr;
-    KreisForm* circleDialog_ = nullptr;
     int currentFont_ = -1;
 };

@@ -1,0 +1,201 @@
+#include "ui/writers/TextWriters.h"
+
+#include "texttable/MessageLists.h"
+#include "texttable/TextTable.h"
+#include "ui/cnc/CNCForm.h"
+#include "ui/frame/AppContext.h"
+#include "ui/frame/CncHandOff.h"
+#include "ui/frame/MainWindow.h"
+#include "ui/frame/WindowSet.h"
+#include "ui/textpage/TextPage.h"
+#include "ui/truetype/KreisForm.h"
+#include "ui/writers/EssiForm.h"
+#include "ui/writers/GCodeForm.h"
+#include "ui/writers/WriterRun.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <memory>
+
+using namespace writers;
+
+TextWriters::TextWriters(AppContext& context, TextPage& page, WindowSet& windows, const QString& dxfSuffix)
+    : QObject(&page), context_(context), page_(page), windows_(windows), dxfSuffix_(dxfSuffix)
+{
+}
+
+TextWriters::~TextWriters() = default;
+
+QString TextWriters::chooseDxfFile()
+{
+    QFileDialog dialog(&page_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(context_.texts.Translate(u"DXF-Dateien (*.dxf)"));
+    dialog.setDefaultSuffix(dxfSuffix_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+int TextWriters::execGCodeForm(GCodeForm& form) { return form.exec(); }
+
+int TextWriters::execEssiForm(EssiForm& form) { return form.exec(); }
+
+outline::CircleArrangement TextWriters::circle(double divisor) const
+{
+    outline::CircleArrangement arrangement;
+    if (KreisForm* dialog = page_.circleDialog())
+        arrangement = dialog->arrangement(divisor);
+    arrangement.enabled = arrangement.enabled && !context_.commandLine;
+    return arrangement;
+}
+
+bool TextWriters::noClosedPolylines() const
+{
+    const QAction* option = windows_.mainWindow().noClosedPolylinesAction();
+    return option && option->isChecked();
+}
+
+void TextWriters::reportUnwritable() { context_.ask().error(&page_, QString(), MainMessage(context_.texts, 8)); }
+
+void TextWriters::run(std::int64_t characters, Work work, std::function<void(bool completed)> finished)
+{
+    WriterRun::start(&page_, context_.texts.Translate(u"Ausgabe wird erzeugt..."),
+                     context_.texts.Translate(u"Abbrechen"), characters, std::move(work), std::move(finished));
+}
+
+// The file is tried before the work starts, so a name that cannot be
+// written is reported at once; the file itself is replaced only when the
+// whole drawing is there.
+bool TextWriters::checkCreatable(const QString& fileName)
+{
+    QSaveFile probe(fileName);
+    if (!probe.open(QIODevice::WriteOnly)) {
+        reportUnwritable();
+        return false;
+    }
+    probe.cancelWriting();
+    return true;
+}
+
+void TextWriters::showScaleProblem(ScaleProblem problem)
+{
+    const QString text =
+        problem == ScaleProblem::NotFinite
+            ? context_.texts.Translate(u"Mit dieser Höhe und Breite lässt sich der Text nicht skalieren. Es wurde nichts ausgegeben.")
+            : context_.texts.Translate(u"Der Text hat die Höhe oder Breite 0 und kann nicht auf die angegebene Größe gebracht werden. Es wurde nichts ausgegeben.");
+    context_.ask().error(&page_, QString(), text);
+}
+
+void TextWriters::end()
+{
+    busy_ = false;
+    emit runEnded();
+}
+
+void TextWriters::saveDxf(double divisor, const std::function<DxfJob(const QString& fileName)>& prepare)
+{
+    if (busy_)
+        return;
+    outdivisor_ = divisor;
+    const QString fileName = chooseDxfFile();
+    if (fileName.isEmpty() || !checkCreatable(fileName))
+        return;
+
+    busy_ = true;
+    const DxfJob job = prepare(fileName);
+    auto status = std::make_shared<DxfStatus>();
+    run(
+        job.characters,
+        [status, work = job.work](outline::FontEngineInterface& fonts, RunProgress& progress) {
+            *status = work(fonts, progress);
+        },
+        [this, status, store = job.store](bool completed) {
+            if (completed && status->ok && store)
+                *status = store();
+            if (completed && !status->ok) {
+                if (status->message.isEmpty())
+                    reportUnwritable();
+                else
+                    context_.ask().error(&page_, QString(), status->text(context_.texts));
+            }
+            end();
+        });
+}
+
+void TextWriters::writeProgram(bool essi)
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    const ProgramJob job = programJob();
+    auto bounds = std::make_shared<TextBounds>();
+    run(
+        job.characters,
+        [bounds, measure = job.measure](outline::FontEngineInterface& fonts, RunProgress& progress) {
+            *bounds = measure(fonts, progress);
+        },
+        [this, job, bounds, essi](bool completed) {
+            if (!completed || !chooseProgramSettings(essi, *bounds)) {
+                end();
+                return;
+            }
+            writeMeasured(job, *bounds, essi);
+        });
+}
+
+// The dialog of the chosen writer; false when there is none or it was
+// cancelled. The G-code dialog couples height and width by the text's
+// proportion.
+bool TextWriters::chooseProgramSettings(bool essi, const TextBounds& bounds)
+{
+    if (essi) {
+        EssiForm* form = windows_.get<EssiForm>(QStringLiteral("TESSIForm"));
+        return form && execEssiForm(*form) == QDialog::Accepted;
+    }
+    GCodeForm* form = windows_.get<GCodeForm>(QStringLiteral("TGCodeForm"));
+    if (!form)
+        return false;
+    form->setTextSize(bounds.width(), bounds.height());
+    return execGCodeForm(*form) == QDialog::Accepted;
+}
+
+void TextWriters::writeMeasured(const ProgramJob& job, const TextBounds& bounds, bool essi)
+{
+    ProgramScale scale;
+    GCodeSettings gcode;
+    EssiSettings essiSettings;
+    ScaleProblem problem = ScaleProblem::None;
+    if (essi) {
+        essiSettings = windows_.get<EssiForm>(QStringLiteral("TESSIForm"))->settings();
+        problem = essiScale(essiSettings, bounds, scale);
+    } else {
+        gcode = windows_.get<GCodeForm>(QStringLiteral("TGCodeForm"))->settings();
+        problem = gcodeScale(gcode, bounds, scale);
+    }
+    if (problem != ScaleProblem::None) {
+        showScaleProblem(problem);
+        end();
+        return;
+    }
+    auto program = std::make_shared<ProgramResult>();
+    run(
+        job.characters,
+        [=](outline::FontEngineInterface& fonts, RunProgress& progress) {
+            *program = essi ? job.essi(fonts, essiSettings, bounds, progress)
+                            : job.gcode(fonts, gcode, bounds, progress);
+        },
+        [=, this](bool completed) {
+            if (completed && program->ok()) {
+                if (CNCForm* cnc = windows_.get<CNCForm>(QStringLiteral("TCNCForm")))
+                    handProgramToCncEditor(context_, *cnc,
+                                           {program->lines, essi ? HandedDialect::Essi : HandedDialect::Mill,
+                                            !essi && gcode.absoluteArcCentres},
+                                           &page_);
+            } else if (completed) {
+                showScaleProblem(program->problem);
+            }
+            end();
+        });
+}
