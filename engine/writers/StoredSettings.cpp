@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace writers {
 
@@ -48,6 +50,18 @@ public:
     {
         return store_.value(section_, QLatin1String(property)).toBool();
     }
+    // A group of radio buttons: the choice of the first one stored as checked;
+    // value stays as it is when none is.
+    template <class Choice>
+    void choose(std::initializer_list<std::pair<const char*, Choice>> buttons, Choice& value) const
+    {
+        for (const auto& [property, choice] : buttons) {
+            if (checked(property)) {
+                value = choice;
+                return;
+            }
+        }
+    }
 
 private:
     const SettingsStore& store_;
@@ -60,10 +74,7 @@ GCodeSettings readGCodeSettings(const SettingsStore& store)
 {
     const Reader r(store, kGCodeFormSection);
     GCodeSettings s;
-    if (r.checked("Zollcheck.Checked"))
-        s.inch = true;
-    if (r.checked("mmcheck.Checked"))
-        s.inch = false;
+    r.choose({{"mmcheck.Checked", false}, {"Zollcheck.Checked", true}}, s.inch);
     r.read("G20output.Checked", s.unitLine);
     r.read("zkoord.Checked", s.zMoves);
     r.read("spacees.Checked", s.blanks);
@@ -73,12 +84,10 @@ GCodeSettings readGCodeSettings(const SettingsStore& store)
     r.read("TiefeZ.Value", s.depthZ);
     r.read("StartX.Value", s.startX);
     r.read("StartY.Value", s.startY);
-    if (r.checked("Hochset.Checked"))
-        s.size = SizeRule::Height;
-    else if (r.checked("BreitSet.Checked"))
-        s.size = SizeRule::Width;
-    else if (r.checked("HochBreitUnabCheck.Checked"))
-        s.size = SizeRule::Independent;
+    r.choose({{"Hochset.Checked", SizeRule::Height},
+              {"BreitSet.Checked", SizeRule::Width},
+              {"HochBreitUnabCheck.Checked", SizeRule::Independent}},
+             s.size);
     r.read("Hoch.Value", s.height);
     r.read("Breit.Value", s.width);
     r.read("maxspindel.Value", s.maxSpindle);
@@ -95,12 +104,10 @@ GCodeSettings readGCodeSettings(const SettingsStore& store)
     r.read("XAchseEd.Text", s.xAxis);
     r.read("YAchseEd.Text", s.yAxis);
     r.read("ZAchseEd.Text", s.zAxis);
-    if (r.checked("NoFeedrateCheck.Checked"))
-        s.feed = FeedStyle::None;
-    else if (r.checked("G50Check.Checked"))
-        s.feed = FeedStyle::LatheSpeeds;
-    else if (r.checked("TwoDifferentFeedratesCheck.Checked"))
-        s.feed = FeedStyle::PerMinute;
+    r.choose({{"NoFeedrateCheck.Checked", FeedStyle::None},
+              {"G50Check.Checked", FeedStyle::LatheSpeeds},
+              {"TwoDifferentFeedratesCheck.Checked", FeedStyle::PerMinute}},
+             s.feed);
     r.read("Vorschub3Ed.Value", s.feedPerMinute);
     r.read("EinfahrEd.Value", s.plungeFeed);
     return s;
@@ -110,10 +117,7 @@ EssiSettings readEssiSettings(const SettingsStore& store)
 {
     const Reader r(store, kEssiFormSection);
     EssiSettings s;
-    if (r.checked("BreitSet.Checked"))
-        s.size = SizeRule::Width;
-    if (r.checked("Hochset.Checked"))
-        s.size = SizeRule::Height;
+    r.choose({{"Hochset.Checked", SizeRule::Height}, {"BreitSet.Checked", SizeRule::Width}}, s.size);
     r.read("Hoch.Value", s.height);
     r.read("Breit.Value", s.width);
     return s;
