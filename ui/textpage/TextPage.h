@@ -33,8 +33,11 @@ public:
     // The circle dialog the "Kreisförmig..." button opens.
     KreisForm* circleDialog() const { return circleDialog_; }
 
+    // The lines of "Schriftzug:".
     QStringList textLines() const;
 
+    // Repaints the preview (also after a change the page does not see, such
+    // as a project being loaded).
     void repaintPreview();
     TrueTypePreviewBox* previewBox() const { return previewBox_; }
     PreviewFrame* previewFrame() const { return previewFrame_; }
