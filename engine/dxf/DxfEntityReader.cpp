@@ -1,6 +1,7 @@
 #include "dxf/DxfEntityReader.h"
 
 #include "dxf/DxfEncoding.h"
+#include "dxf/DxfGroups.h"
 #include "dxf/DxfNumbers.h"
 #include "dxf/DxfOutlines.h"
 #include "dxf/DxfSpline.h"
@@ -16,6 +17,17 @@ bool isLineFamily(DxfKind k)
     return k == DxfKind::Line || k == DxfKind::Ray || k == DxfKind::Xline || k == DxfKind::LwPolyline ||
            k == DxfKind::Leader;
 }
+
+constexpr DxfPlacedIntGroup<tpoly> kEntityInts[] = {
+    {370, &tpoly::lineweight, &tpoly::lineweightlinenr, &tpoly::linweightpresent},
+    {62, &tpoly::colornr, &tpoly::colorlinenr, &tpoly::colorispresent},
+};
+
+constexpr DxfRealGroup<tpoly> kDimensionReals[] = {
+    {10, &tpoly::cx},  {20, &tpoly::cy},  {30, &tpoly::cz},  {11, &tpoly::cx1}, {21, &tpoly::cy1}, {31, &tpoly::cz1},
+    {13, &tpoly::cx3}, {23, &tpoly::cy3}, {33, &tpoly::cz3}, {14, &tpoly::cx4}, {24, &tpoly::cy4}, {34, &tpoly::cz4},
+    {15, &tpoly::cx5}, {25, &tpoly::cy5}, {35, &tpoly::cz5}, {16, &tpoly::cx6}, {26, &tpoly::cy6}, {36, &tpoly::cz6},
+};
 
 class EntityReader {
 public:
@@ -57,6 +69,32 @@ private:
             pt->linez = line;
         }
     }
+    // Groups 10 to 9+count each start a point, 20.. and 30.. give the last
+    // point's y and z; false for any other group.
+    bool pointGroup(int count, int valueLine)
+    {
+        const int axis = code_ / 10;
+        if (code_ < 10 || code_ >= 40 || code_ % 10 >= count)
+            return false;
+        if (axis == 1)
+            appendPoint(realOr(0), valueLine);
+        else if (axis == 2)
+            setY(valueLine);
+        else
+            setZ(valueLine);
+        return true;
+    }
+    void bulgeGroup()
+    {
+        if (Tmypoi* pt = last())
+            real(pt->bulge);
+    }
+    void closedFlagGroup()
+    {
+        int flags = 0;
+        if (dxfParseInt(value_, flags))
+            p_.isclosed = (flags & 1) || (flags & 32);
+    }
     bool real(double& v) const { return dxfParseReal(value_, v); }
     double realOr(double fallback) const
     {
@@ -65,6 +103,9 @@ private:
         return v;
     }
     void commonGroup(int valueLine);
+    void splinePointGroup(int valueLine);
+    bool centreGroup(int valueLine);
+    bool extrusionGroup();
     void vertexGroup(int valueLine);
     void lineFamilyGroup(int valueLine);
     void typeGroup(int valueLine);
@@ -152,17 +193,8 @@ void EntityReader::commonGroup(int valueLine)
         p_.ltnamepresent = true;
         p_.ltnamelinenr = valueLine;
         break;
-    case 370:
-        dxfParseInt(value_, p_.lineweight);
-        p_.linweightpresent = true;
-        p_.lineweightlinenr = valueLine;
-        break;
-    case 62:
-        dxfParseInt(value_, p_.colornr);
-        p_.colorispresent = true;
-        p_.colorlinenr = valueLine;
-        break;
     default:
+        dxfReadGroup(kEntityInts, code_, value_, valueLine, p_);
         break;
     }
 }
@@ -181,23 +213,12 @@ void EntityReader::endVertexRecord()
 
 void EntityReader::lineFamilyGroup(int valueLine)
 {
+    if (pointGroup(2, valueLine))
+        return;
     const bool widths = p_.kind == DxfKind::LwPolyline;
     switch (code_) {
-    case 10:
-    case 11:
-        appendPoint(realOr(0), valueLine);
-        break;
-    case 20:
-    case 21:
-        setY(valueLine);
-        break;
-    case 30:
-    case 31:
-        setZ(valueLine);
-        break;
     case 42:
-        if (Tmypoi* pt = last())
-            real(pt->bulge);
+        bulgeGroup();
         break;
     case 40:
     case 41:
@@ -208,12 +229,9 @@ void EntityReader::lineFamilyGroup(int valueLine)
         if (widths && real(p_.thewid))
             p_.setwidonce = true;
         break;
-    case 70: {
-        int flags = 0;
-        if (dxfParseInt(value_, flags))
-            p_.isclosed = (flags & 1) || (flags & 32);
+    case 70:
+        closedFlagGroup();
         break;
-    }
     case 71:
         if (p_.kind == DxfKind::Leader)
             p_.arrowhead = value_ == QByteArrayView("1");
@@ -239,33 +257,61 @@ void EntityReader::vertexGroup(int valueLine)
         break;
     }
     if (!vertices_) {
-        int flags = 0;
-        if (code_ == 70 && dxfParseInt(value_, flags))
-            p_.isclosed = (flags & 1) || (flags & 32);
+        if (code_ == 70)
+            closedFlagGroup();
         return;
     }
-    if (!vertexMode_)
+    if (!vertexMode_ || pointGroup(1, valueLine))
         return;
-    switch (code_) {
-    case 10:
-        appendPoint(realOr(0), valueLine);
-        break;
-    case 20:
-        setY(valueLine);
-        break;
-    case 30:
-        setZ(valueLine);
-        break;
-    case 42:
-        if (Tmypoi* pt = last())
-            real(pt->bulge);
-        break;
-    case 70:
+    if (code_ == 42)
+        bulgeGroup();
+    else if (code_ == 70)
         dxfParseInt(value_, vertexFlags_);
-        break;
-    default:
-        break;
+}
+
+void EntityReader::splinePointGroup(int valueLine)
+{
+    // 10 starts a control point, 11 a fit point; 2x and 3x complete the last one.
+    std::vector<Tmypoi>& points = code_ % 10 == 0 ? data_.control : data_.fit;
+    if (code_ / 10 == 1) {
+        Tmypoi pt;
+        pt.x = realOr(0);
+        pt.linex = valueLine;
+        points.push_back(pt);
+    } else if (!points.empty()) {
+        Tmypoi& pt = points.back();
+        if (code_ / 10 == 2) {
+            real(pt.y);
+            pt.liney = valueLine;
+        } else {
+            real(pt.z);
+            pt.linez = valueLine;
+        }
     }
+}
+
+// Centre and radius of arcs, circles and ellipses.
+bool EntityReader::centreGroup(int valueLine)
+{
+    switch (code_) {
+    case 10: real(p_.cx); data_.l10 = valueLine; break;
+    case 20: real(p_.cy); data_.l20 = valueLine; break;
+    case 30: real(p_.cz); data_.l30 = valueLine; break;
+    case 40: real(p_.radius); p_.radiuslinenr = valueLine; break;
+    default: return false;
+    }
+    return true;
+}
+
+bool EntityReader::extrusionGroup()
+{
+    switch (code_) {
+    case 210: p_.needext210 = false; break;
+    case 220: p_.needext220 = false; break;
+    case 230: real(p_.ext230); p_.needext230 = false; break;
+    default: return false;
+    }
+    return true;
 }
 
 void EntityReader::typeGroup(int valueLine)
@@ -284,29 +330,12 @@ void EntityReader::typeGroup(int valueLine)
             collecting_ = false;
         if (!collecting_)
             break;
-        switch (code_) {
-        case 91:
+        if (code_ == 91)
             p_.ps.clear();
-            break;
-        case 10:
-        case 11:
-            appendPoint(realOr(0), valueLine);
-            break;
-        case 20:
-        case 21:
-            setY(valueLine);
-            break;
-        case 30:
-        case 31:
-            setZ(valueLine);
-            break;
-        case 42:
-            if (Tmypoi* pt = last())
-                real(pt->bulge);
-            break;
-        default:
-            break;
-        }
+        else if (code_ == 42)
+            bulgeGroup();
+        else
+            pointGroup(2, valueLine);
         break;
     case DxfKind::Wipeout:
         switch (code_) {
@@ -332,12 +361,7 @@ void EntityReader::typeGroup(int valueLine)
         break;
     case DxfKind::Solid:
     case DxfKind::Point:
-        if (code_ >= 10 && code_ <= 13)
-            appendPoint(realOr(0), valueLine);
-        else if (code_ >= 20 && code_ <= 23)
-            setY(valueLine);
-        else if (code_ >= 30 && code_ <= 33)
-            setZ(valueLine);
+        pointGroup(4, valueLine);
         break;
     case DxfKind::Spline:
         switch (code_) {
@@ -349,43 +373,13 @@ void EntityReader::typeGroup(int valueLine)
                 p_.isclosed = flags & 1;
             break;
         }
-        case 10: {
-            Tmypoi c;
-            c.x = realOr(0);
-            c.linex = valueLine;
-            data_.control.push_back(c);
-            break;
-        }
+        case 10:
+        case 11:
         case 20:
-            if (!data_.control.empty()) {
-                real(data_.control.back().y);
-                data_.control.back().liney = valueLine;
-            }
-            break;
-        case 30:
-            if (!data_.control.empty()) {
-                real(data_.control.back().z);
-                data_.control.back().linez = valueLine;
-            }
-            break;
-        case 11: {
-            Tmypoi f;
-            f.x = realOr(0);
-            f.linex = valueLine;
-            data_.fit.push_back(f);
-            break;
-        }
         case 21:
-            if (!data_.fit.empty()) {
-                real(data_.fit.back().y);
-                data_.fit.back().liney = valueLine;
-            }
-            break;
+        case 30:
         case 31:
-            if (!data_.fit.empty()) {
-                real(data_.fit.back().z);
-                data_.fit.back().linez = valueLine;
-            }
+            splinePointGroup(valueLine);
             break;
         default:
             break;
@@ -393,35 +387,30 @@ void EntityReader::typeGroup(int valueLine)
         break;
     case DxfKind::Arc:
     case DxfKind::Circle:
+        if (centreGroup(valueLine))
+            break;
         switch (code_) {
-        case 10: real(p_.cx); data_.l10 = valueLine; break;
-        case 20: real(p_.cy); data_.l20 = valueLine; break;
-        case 30: real(p_.cz); data_.l30 = valueLine; break;
-        case 40: real(p_.radius); p_.radiuslinenr = valueLine; break;
         case 50: real(data_.start); p_.winkel1linenr = valueLine; break;
         case 51: real(data_.end); p_.winkel2linenr = valueLine; break;
         default: break;
         }
         break;
     case DxfKind::Ellipse:
+        if (centreGroup(valueLine) || extrusionGroup())
+            break;
         switch (code_) {
-        case 10: real(p_.cx); data_.l10 = valueLine; break;
-        case 20: real(p_.cy); data_.l20 = valueLine; break;
-        case 30: real(p_.cz); data_.l30 = valueLine; break;
         case 11: real(data_.u.x); data_.l11 = valueLine; break;
         case 21: real(data_.u.y); data_.l21 = valueLine; break;
         case 31: real(data_.u.z); data_.l31 = valueLine; break;
-        case 40: real(p_.radius); p_.radiuslinenr = valueLine; break;
         case 41: real(data_.start); p_.winkel1linenr = valueLine; break;
         case 42: real(data_.end); p_.winkel2linenr = valueLine; break;
-        case 210: p_.needext210 = false; break;
-        case 220: p_.needext220 = false; break;
-        case 230: real(p_.ext230); p_.needext230 = false; break;
         default: break;
         }
         break;
     case DxfKind::Text:
     case DxfKind::MText:
+        if (extrusionGroup())
+            break;
         switch (code_) {
         case 1:
         case 3:
@@ -457,20 +446,14 @@ void EntityReader::typeGroup(int valueLine)
             }
             break;
         }
-        case 210: p_.needext210 = false; break;
-        case 220: p_.needext220 = false; break;
-        case 230: real(p_.ext230); p_.needext230 = false; break;
         default: break;
         }
         break;
     case DxfKind::Insert:
-        switch (code_) {
-        case 2: p_.insertstr = codec_.decode(value_); break;
-        case 10: appendPoint(realOr(0), 0); break;
-        case 20: setY(0); break;
-        case 30: setZ(0); break;
-        default: break;
-        }
+        if (code_ == 2)
+            p_.insertstr = codec_.decode(value_);
+        else
+            pointGroup(1, 0);
         break;
     case DxfKind::Dimension:
         switch (code_) {
@@ -482,25 +465,9 @@ void EntityReader::typeGroup(int valueLine)
                 p_.messuaretxt = QString::fromLatin1(dxfFixed(m, 4));
             break;
         }
-        case 10: real(p_.cx); break;
-        case 20: real(p_.cy); break;
-        case 30: real(p_.cz); break;
-        case 11: real(p_.cx1); break;
-        case 21: real(p_.cy1); break;
-        case 31: real(p_.cz1); break;
-        case 13: real(p_.cx3); break;
-        case 23: real(p_.cy3); break;
-        case 33: real(p_.cz3); break;
-        case 14: real(p_.cx4); break;
-        case 24: real(p_.cy4); break;
-        case 34: real(p_.cz4); break;
-        case 15: real(p_.cx5); break;
-        case 25: real(p_.cy5); break;
-        case 35: real(p_.cz5); break;
-        case 16: real(p_.cx6); break;
-        case 26: real(p_.cy6); break;
-        case 36: real(p_.cz6); break;
-        default: break;
+        default:
+            dxfReadGroup(kDimensionReals, code_, value_, p_);
+            break;
         }
         break;
     case DxfKind::Viewport: {

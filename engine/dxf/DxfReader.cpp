@@ -1,6 +1,7 @@
 #include "dxf/DxfReader.h"
 
 #include "dxf/DxfEncoding.h"
+#include "dxf/DxfGroups.h"
 #include "dxf/DxfNumbers.h"
 #include "dxf/DxfText.h"
 
@@ -14,6 +15,22 @@ bool is(QByteArrayView value, QByteArrayView literal) { return value == literal;
 // drawing's code page.
 struct PendingNames {
     std::vector<int> layerName, layerLt, ltName, ltDesc, blockName, layoutName;
+};
+
+constexpr DxfPlacedIntGroup<TLayer> kLayerInts[] = {
+    {70, &TLayer::flag, &TLayer::flaglinenr, &TLayer::flagpresent},
+    {62, &TLayer::colornr, &TLayer::colorlinenr, &TLayer::colorpresent},
+    {370, &TLayer::lineweight, &TLayer::lineweightlinenr, &TLayer::linweightpresent},
+};
+
+constexpr DxfRealGroup<tblock> kBlockReals[] = {
+    {10, &tblock::basex}, {20, &tblock::basey}, {30, &tblock::basez}};
+
+constexpr DxfRealGroup<Tlayout> kLayoutReals[] = {
+    {10, &Tlayout::lminx}, {20, &Tlayout::lminy}, {30, &Tlayout::lminz},
+    {11, &Tlayout::lmaxx}, {21, &Tlayout::lmaxy}, {31, &Tlayout::lmaxz},
+    {14, &Tlayout::eminx}, {24, &Tlayout::eminy}, {34, &Tlayout::eminz},
+    {15, &Tlayout::emaxx}, {25, &Tlayout::emaxy}, {35, &Tlayout::emaxz},
 };
 
 class Pass {
@@ -42,6 +59,23 @@ private:
     void leaveSections()
     {
         inTables_ = inBlocks_ = inBlock_ = inEntities_ = inObjects_ = inHeader_ = false;
+    }
+    // Hands each group of the record to `group` up to the 0 group that ends
+    // it, which is left for the main loop; handles are counted on the way.
+    template <class Group>
+    void readRecord(Group&& group)
+    {
+        while (morePairs()) {
+            readPair();
+            if (code_ == 0) {
+                reuse_ = true;
+                return;
+            }
+            if (code_ == 5 || code_ == 105)
+                raiseHandle();
+            else
+                group();
+        }
     }
     void tableLoop();
     void blockHeader();
@@ -206,29 +240,16 @@ void Pass::tableLoop()
             }
         } else if (layer >= 0) {
             TLayer& l = ix_.layers[std::size_t(layer)];
+            if (dxfReadGroup(kLayerInts, code_, value_, valueLine, l))
+                continue;
             switch (code_) {
             case 2:
                 names_.layerName[std::size_t(layer)] = valueLine;
-                break;
-            case 70:
-                dxfParseInt(value_, l.flag);
-                l.flaglinenr = valueLine;
-                l.flagpresent = true;
-                break;
-            case 62:
-                dxfParseInt(value_, l.colornr);
-                l.colorlinenr = valueLine;
-                l.colorpresent = true;
                 break;
             case 6:
                 names_.layerLt[std::size_t(layer)] = valueLine;
                 l.ltnamelinenr = valueLine;
                 l.ltnamepresent = true;
-                break;
-            case 370:
-                dxfParseInt(value_, l.lineweight);
-                l.lineweightlinenr = valueLine;
-                l.linweightpresent = true;
                 break;
             case 290:
                 dxfParseInt(value_, l.plotflag);
@@ -249,39 +270,16 @@ void Pass::blockHeader()
     b.linefrom = readpos_ - 2;
     int nameLine = -1;
     int name2Line = -1; // group 2 names the block too; used when 3 is missing
-    while (morePairs()) {
-        readPair();
-        if (code_ == 0) {
-            reuse_ = true;
-            break;
-        }
-        switch (code_) {
-        case 5:
-        case 105:
-            raiseHandle();
-            break;
-        case 3:
+    readRecord([&] {
+        if (code_ == 3)
             nameLine = readpos_ - 1;
-            break;
-        case 2:
+        else if (code_ == 2)
             name2Line = readpos_ - 1;
-            break;
-        case 330:
+        else if (code_ == 330)
             dxfParseHandle(value_, b.hand);
-            break;
-        case 10:
-            dxfParseReal(value_, b.basex);
-            break;
-        case 20:
-            dxfParseReal(value_, b.basey);
-            break;
-        case 30:
-            dxfParseReal(value_, b.basez);
-            break;
-        default:
-            break;
-        }
-    }
+        else
+            dxfReadGroup(kBlockReals, code_, value_, b);
+    });
     ix_.blocks.push_back(b);
     names_.blockName.push_back(nameLine >= 0 ? nameLine : name2Line);
     inBlock_ = true;
@@ -291,42 +289,16 @@ void Pass::layout()
 {
     Tlayout l;
     int nameLine = -1;
-    while (morePairs()) {
-        readPair();
-        if (code_ == 0) {
-            reuse_ = true;
-            break;
-        }
-        switch (code_) {
-        case 5:
-        case 105:
-            raiseHandle();
-            break;
-        case 1:
+    readRecord([&] {
+        if (code_ == 1)
             nameLine = readpos_ - 1;
-            break;
-        case 71:
+        else if (code_ == 71)
             dxfParseInt(value_, l.order);
-            break;
-        case 330:
+        else if (code_ == 330)
             dxfParseHandle(value_, l.layhan);
-            break;
-        case 10: dxfParseReal(value_, l.lminx); break;
-        case 20: dxfParseReal(value_, l.lminy); break;
-        case 30: dxfParseReal(value_, l.lminz); break;
-        case 11: dxfParseReal(value_, l.lmaxx); break;
-        case 21: dxfParseReal(value_, l.lmaxy); break;
-        case 31: dxfParseReal(value_, l.lmaxz); break;
-        case 14: dxfParseReal(value_, l.eminx); break;
-        case 24: dxfParseReal(value_, l.eminy); break;
-        case 34: dxfParseReal(value_, l.eminz); break;
-        case 15: dxfParseReal(value_, l.emaxx); break;
-        case 25: dxfParseReal(value_, l.emaxy); break;
-        case 35: dxfParseReal(value_, l.emaxz); break;
-        default:
-            break;
-        }
-    }
+        else
+            dxfReadGroup(kLayoutReals, code_, value_, l);
+    });
     ix_.layouts.push_back(l);
     names_.layoutName.push_back(nameLine);
 }

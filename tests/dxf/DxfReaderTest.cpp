@@ -124,6 +124,26 @@ TEST(DxfReader, LayoutsAreSortedByOrderWithModelFirst)
     EXPECT_EQ(ix.maxhandle, 0x99);
 }
 
+TEST(DxfReader, LayoutLimitsAndExtentsComeFromTheirOwnGroups)
+{
+    // Each value is its group code, so a corner read from the wrong group shows.
+    QByteArray layout = text({"  0", "SECTION", "  2", "OBJECTS", "  0", "LAYOUT", "  1", "Blatt"});
+    const std::pair<int, double Tlayout::*> corners[] = {
+        {10, &Tlayout::lminx}, {20, &Tlayout::lminy}, {30, &Tlayout::lminz},
+        {11, &Tlayout::lmaxx}, {21, &Tlayout::lmaxy}, {31, &Tlayout::lmaxz},
+        {14, &Tlayout::eminx}, {24, &Tlayout::eminy}, {34, &Tlayout::eminz},
+        {15, &Tlayout::emaxx}, {25, &Tlayout::emaxy}, {35, &Tlayout::emaxz}};
+    for (const auto& [code, field] : corners)
+        layout += QByteArray::number(code).rightJustified(3, ' ') + "\n" + QByteArray::number(code) + "\n";
+    layout += text({"  0", "ENDSEC", "  0", "EOF"});
+    const DxfDrawing d = load(layout);
+    ASSERT_EQ(d.index().layouts.size(), 1u);
+    const Tlayout& l = d.index().layouts[0];
+    EXPECT_EQ(l.name, QStringLiteral("Blatt"));
+    for (const auto& [code, field] : corners)
+        EXPECT_EQ(l.*field, code) << code;
+}
+
 TEST(DxfReader, BlockEntitiesKnowTheirBlockAndItsBasePoint)
 {
     const QByteArray bytes =
