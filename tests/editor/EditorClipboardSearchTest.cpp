@@ -141,6 +141,43 @@ TEST(EditorSearch, ReplaceAllIsOneUndoAndDialogsDriveTheSame)
     EXPECT_EQ(w.prompts.shown.size(), 1);
 }
 
+TEST(EditorSearch, RepeatAsksFirstThenGoesOnFromTheCaret)
+{
+    EditorWindow w;
+    w.load("G01 X1\r\nG01 X2\r\n");
+    TTextEditorLF* e = w.editor;
+    e->setCaretPosition(16);
+
+    e->Weitersuchen();
+    EditorSearchDialog* find = e->searchDialog();
+    ASSERT_TRUE(find && find->isVisible());
+    find->textEdit()->setText(QStringLiteral("G01"));
+    find->fromStartBox()->setChecked(true);
+    find->accept();
+    EXPECT_EQ(e->document().markx(), 0);
+    EXPECT_EQ(w.caret(), 3);
+    EXPECT_FALSE(find->fromStartBox()->isChecked());
+    // The repeat does not go back to the start.
+    e->Weitersuchen();
+    EXPECT_EQ(e->document().markx(), 8);
+    EXPECT_EQ(w.caret(), 11);
+    e->Weitersuchen();
+    EXPECT_EQ(w.prompts.shown, QStringList{QStringLiteral("Suchen|Die Zeichenkette konnte nicht gefunden werden.")});
+
+    e->WeiterSuchenundErsetzen();
+    EditorSearchDialog* replace = e->replaceDialog();
+    ASSERT_TRUE(replace && replace->isVisible());
+    replace->textEdit()->setText(QStringLiteral("X"));
+    replace->replacementEdit()->setText(QStringLiteral("Y"));
+    replace->fromStartBox()->setChecked(true);
+    replace->accept();
+    EXPECT_EQ(w.text(), QByteArray("G01 Y1\r\nG01 X2\r\n"));
+    EXPECT_FALSE(replace->fromStartBox()->isChecked());
+    e->WeiterSuchenundErsetzen();
+    EXPECT_EQ(w.text(), QByteArray("G01 Y1\r\nG01 Y2\r\n"));
+    EXPECT_EQ(w.prompts.shown.size(), 1);
+}
+
 TEST(EditorSearch, GoToPosition)
 {
     QByteArray text;

@@ -222,6 +222,9 @@ private:
 
     // Search helpers.
     bool patternBytes(const QString& text, bool hex, QByteArray* out);
+    bool searchPattern(EditorSearchSettings& settings, QByteArray* pattern);
+    void findThen(const QString& title, const QByteArray& pattern, qint64 from, bool caseSensitive, bool backward,
+                  std::function<void(qint64)> found);
     void startRun(const QString& title, std::function<bool()> step, std::function<int()> progress,
                   std::function<void(bool)> finish);
     void notFound();

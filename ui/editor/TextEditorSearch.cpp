@@ -23,6 +23,43 @@ int permille(qint64 done, qint64 total)
     return total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0;
 }
 
+// The step and progress of a walk through the document as a long run.
+template <class Walk>
+std::function<bool()> stepOf(std::shared_ptr<Walk> walk)
+{
+    return [walk] { return walk->step(kStepBytes); };
+}
+template <class Walk>
+std::function<int()> progressOf(std::shared_ptr<Walk> walk)
+{
+    return [walk] { return permille(walk->done(), walk->total()); };
+}
+
+template <class Dialog>
+void openUnlessBusy(const TTextEditorLF& editor, Dialog* dialog, const Translator& translate)
+{
+    if (editor.isBusy())
+        return;
+    dialog->retranslate(translate);
+    dialog->open();
+}
+
+// Runs the last settings again, or asks for them when there are none yet.
+void repeatLast(TTextEditorLF& editor, bool has, EditorSearchSettings last, void (TTextEditorLF::*ask)(),
+                void (TTextEditorLF::*run)(EditorSearchSettings&))
+{
+    if (has)
+        (editor.*run)(last);
+    else
+        (editor.*ask)();
+}
+
+QString invalidHexMessage(const TTextEditorLF& editor, const QString& what)
+{
+    return editor.text(kTextInvalidHex) + QStringLiteral(" \"") + what + QStringLiteral("\" (")
+           + editor.text(kTextHexAllowed) + QStringLiteral(")");
+}
+
 } // namespace
 
 void TTextEditorLF::CreateTextEditorSearchForms()
@@ -38,22 +75,20 @@ void TTextEditorLF::CreateTextEditorSearchForms()
         keepUntranslated(dialog);
         keepUntranslated(dialog->findChild<QLineEdit*>());
     }
-    connect(searchDialog_, &QDialog::accepted, this, [this] {
-        EditorSearchSettings s = searchDialog_->settings();
-        lastSearch_ = s;
-        lastSearch_.fromStart = false;
-        hasLastSearch_ = true;
-        runSearch(s);
-        searchDialog_->setFromStart(s.fromStart);
-    });
-    connect(replaceDialog_, &QDialog::accepted, this, [this] {
-        EditorSearchSettings s = replaceDialog_->settings();
-        lastReplace_ = s;
-        lastReplace_.fromStart = false;
-        hasLastReplace_ = true;
-        runReplace(s);
-        replaceDialog_->setFromStart(s.fromStart);
-    });
+    // The repeat goes on from the caret, however the dialog started.
+    auto remember = [this](EditorSearchDialog* dialog, EditorSearchSettings& last, bool& has,
+                           void (TTextEditorLF::*run)(EditorSearchSettings&)) {
+        connect(dialog, &QDialog::accepted, this, [this, dialog, &last, &has, run] {
+            EditorSearchSettings s = dialog->settings();
+            last = s;
+            last.fromStart = false;
+            has = true;
+            (this->*run)(s);
+            dialog->setFromStart(s.fromStart);
+        });
+    };
+    remember(searchDialog_, lastSearch_, hasLastSearch_, &TTextEditorLF::runSearch);
+    remember(replaceDialog_, lastReplace_, hasLastReplace_, &TTextEditorLF::runReplace);
     connect(gotoDialog_, &QDialog::accepted, this, [this] {
         gotoPosition(gotoDialog_->positionEdit()->text(), gotoDialog_->hexBox()->isChecked());
     });
@@ -62,48 +97,29 @@ void TTextEditorLF::CreateTextEditorSearchForms()
 void TTextEditorLF::Suchen()
 {
     CreateTextEditorSearchForms();
-    if (isBusy())
-        return;
-    searchDialog_->retranslate(onNeedTranslation_);
-    searchDialog_->open();
+    openUnlessBusy(*this, searchDialog_, onNeedTranslation_);
 }
 
 void TTextEditorLF::Weitersuchen()
 {
-    if (!hasLastSearch_) {
-        Suchen();
-        return;
-    }
-    EditorSearchSettings s = lastSearch_;
-    runSearch(s);
+    repeatLast(*this, hasLastSearch_, lastSearch_, &TTextEditorLF::Suchen, &TTextEditorLF::runSearch);
 }
 
 void TTextEditorLF::SuchenundErsetzen()
 {
     CreateTextEditorSearchForms();
-    if (isBusy())
-        return;
-    replaceDialog_->retranslate(onNeedTranslation_);
-    replaceDialog_->open();
+    openUnlessBusy(*this, replaceDialog_, onNeedTranslation_);
 }
 
 void TTextEditorLF::WeiterSuchenundErsetzen()
 {
-    if (!hasLastReplace_) {
-        SuchenundErsetzen();
-        return;
-    }
-    EditorSearchSettings s = lastReplace_;
-    runReplace(s);
+    repeatLast(*this, hasLastReplace_, lastReplace_, &TTextEditorLF::SuchenundErsetzen, &TTextEditorLF::runReplace);
 }
 
 void TTextEditorLF::AnPositionspringen()
 {
     CreateTextEditorSearchForms();
-    if (isBusy())
-        return;
-    gotoDialog_->retranslate(onNeedTranslation_);
-    gotoDialog_->open();
+    openUnlessBusy(*this, gotoDialog_, onNeedTranslation_);
 }
 
 bool TTextEditorLF::isBusy() const
@@ -118,10 +134,8 @@ bool TTextEditorLF::patternBytes(const QString& text, bool hex, QByteArray* out)
         return true;
     }
     const HexBytes parsed = parseHexBytes(text);
-    if (!parsed.valid) {
-        showError(QString(), this->text(kTextInvalidHex) + QStringLiteral(" \"") + parsed.firstInvalid
-                                 + QStringLiteral("\" (") + this->text(kTextHexAllowed) + QStringLiteral(")"));
-    }
+    if (!parsed.valid)
+        showError(QString(), invalidHexMessage(*this, parsed.firstInvalid));
     *out = parsed.bytes;
     return parsed.valid;
 }
@@ -155,83 +169,72 @@ void TTextEditorLF::showMatch(qint64 start, qint64 end)
     UpdateCaretPos();
 }
 
-void TTextEditorLF::runSearch(EditorSearchSettings& settings)
+bool TTextEditorLF::searchPattern(EditorSearchSettings& settings, QByteArray* pattern)
 {
     if (isBusy())
-        return;
+        return false;
     if (settings.fromStart) {
         settings.fromStart = false;
         doc_.setCaret(0);
     }
+    patternBytes(settings.text, settings.hex, pattern);
+    return !pattern->isEmpty();
+}
+
+void TTextEditorLF::findThen(const QString& title, const QByteArray& pattern, qint64 from, bool caseSensitive,
+                             bool backward, std::function<void(qint64)> found)
+{
+    auto search = std::make_shared<SearchRun>(doc_.mem(), pattern, from, caseSensitive, backward);
+    startRun(title, stepOf(search), progressOf(search), [this, search, found = std::move(found)](bool cancelled) {
+        if (cancelled)
+            return;
+        const qint64 at = search->result();
+        if (at < 0)
+            notFound();
+        else
+            found(at);
+    });
+}
+
+void TTextEditorLF::runSearch(EditorSearchSettings& settings)
+{
     QByteArray pattern;
-    patternBytes(settings.text, settings.hex, &pattern);
-    if (pattern.isEmpty())
+    if (!searchPattern(settings, &pattern))
         return;
     const bool backward = settings.backward;
-    const qint64 from = backward ? doc_.selStart() : doc_.curx();
-    auto search = std::make_shared<SearchRun>(doc_.mem(), pattern, from, settings.caseSensitive, backward);
     const qint64 length = pattern.size();
-    startRun(
-        text(kTextSearch), [search] { return search->step(kStepBytes); },
-        [search] { return permille(search->done(), search->total()); },
-        [this, search, length, backward](bool cancelled) {
-            if (cancelled)
-                return;
-            const qint64 at = search->result();
-            if (at < 0) {
-                notFound();
-                return;
-            }
-            if (backward)
-                doc_.setSelection(at + length, at);
-            else
-                doc_.setSelection(at, at + length);
-            showMatch(at, at + length);
-        });
+    findThen(text(kTextSearch), pattern, backward ? doc_.selStart() : doc_.curx(), settings.caseSensitive, backward,
+             [this, length, backward](qint64 at) {
+                 if (backward)
+                     doc_.setSelection(at + length, at);
+                 else
+                     doc_.setSelection(at, at + length);
+                 showMatch(at, at + length);
+             });
 }
 
 void TTextEditorLF::runReplace(EditorSearchSettings& settings)
 {
-    if (isBusy())
-        return;
-    if (settings.fromStart) {
-        settings.fromStart = false;
-        doc_.setCaret(0);
-    }
     QByteArray pattern;
-    QByteArray replacement;
-    patternBytes(settings.text, settings.hex, &pattern);
-    if (pattern.isEmpty())
+    if (!searchPattern(settings, &pattern))
         return;
+    QByteArray replacement;
     patternBytes(settings.replacement, settings.hex, &replacement);
     const QString title = translate(QStringLiteral("Suchen und Ersetzen"));
     if (settings.replaceAll) {
         auto run = std::make_shared<ReplaceAllRun>(doc_, pattern, replacement, settings.caseSensitive);
-        startRun(
-            title, [run] { return run->step(kStepBytes); }, [run] { return permille(run->done(), run->total()); },
-            [this, run](bool) {
-                run->finish();
-                if (run->count() == 0)
-                    notFound();
-            });
+        startRun(title, stepOf(run), progressOf(run), [this, run](bool) {
+            run->finish();
+            if (run->count() == 0)
+                notFound();
+        });
         return;
     }
-    auto search = std::make_shared<SearchRun>(doc_.mem(), pattern, doc_.curx(), settings.caseSensitive, false);
     const qint64 length = pattern.size();
-    startRun(
-        title, [search] { return search->step(kStepBytes); },
-        [search] { return permille(search->done(), search->total()); },
-        [this, search, length, replacement](bool cancelled) {
-            if (cancelled)
-                return;
-            const qint64 at = search->result();
-            if (at < 0) {
-                notFound();
-                return;
-            }
-            doc_.replaceAt(at, length, replacement);
-            showMatch(at, at + replacement.size());
-        });
+    findThen(title, pattern, doc_.curx(), settings.caseSensitive, false, [this, length, replacement](qint64 at) {
+        doc_.replaceAt(at, length, replacement);
+        showMatch(at, at + replacement.size());
+    });
 }
 
 bool TTextEditorLF::gotoPosition(const QString& number, bool hex)
@@ -251,8 +254,7 @@ bool TTextEditorLF::gotoPosition(const QString& number, bool hex)
                               : -1;
             if (d < 0 && !reported) {
                 reported = true;
-                showError(QString(), text(kTextInvalidHex) + QStringLiteral(" \"") + c + QStringLiteral("\" (")
-                                         + text(kTextHexAllowed) + QStringLiteral(")"));
+                showError(QString(), invalidHexMessage(*this, c));
             }
             if (value > (std::numeric_limits<qint64>::max() >> 4))
                 value = std::numeric_limits<qint64>::max();
