@@ -63,28 +63,28 @@ void BackplotPath::addPoint(const double p[9], const Attributes& attributes)
     total_ += 1;
 }
 
-void BackplotPath::addArc(const ArcSpec& spec, const LineTransform& transform, const Attributes& attributes)
+void BackplotPath::addArc(const ArcShape& shape, const LineTransform& transform, const Attributes& attributes)
 {
     if (transforms_.empty() || !(transforms_.back() == transform))
         transforms_.push_back(transform);
     ArcItem arc;
-    arc.spec = spec;
+    arc.shape = shape;
     arc.transform = std::uint32_t(transforms_.size() - 1);
     arcs_.push_back(arc);
 
     Item item;
-    std::copy(spec.end, spec.end + 9, item.p);
+    std::copy(shape.end, shape.end + 9, item.p);
     item.attr = attributeIndex(attributes);
     item.arc = std::int32_t(arcs_.size() - 1);
     items_.push_back(item);
     runAttrs_.push_back(item.attr);
     starts_.push_back(total_);
-    total_ += spec.intervals + 1;
+    total_ += shape.intervals + 1;
 }
 
 qint64 BackplotPath::itemLength(const Item& item) const
 {
-    return item.arc < 0 ? 1 : arcs_[std::size_t(item.arc)].spec.intervals + 1;
+    return item.arc < 0 ? 1 : arcs_[std::size_t(item.arc)].shape.intervals + 1;
 }
 
 void BackplotPath::fill(BackplotSegment& s, const Item& item) const
@@ -108,7 +108,7 @@ void BackplotPath::fill(BackplotSegment& s, const Item& item) const
 
 void BackplotPath::arcPoint(const ArcItem& arc, qint64 k, BackplotSegment& s) const
 {
-    const ArcSpec& a = arc.spec;
+    const ArcShape& a = arc.shape;
     const double n = double(a.intervals);
     const double angle = a.a0 + double(k) * (a.a1 - a.a0) / n;
     const double p = a.cp + a.radius * std::cos(angle);

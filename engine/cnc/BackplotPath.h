@@ -45,7 +45,7 @@ struct LineTransform {
 // An arc as ArcTo draws it: intervals + 1 points at angle a0 + k·(a1 − a0) /
 // intervals around (cp, cq) in the plane pair, the third axis moving from h0
 // by hd·k / intervals. Plane 17: (X, Y, Z), 18: (X, Z, Y), 19: (Y, Z, X).
-struct ArcSpec {
+struct ArcShape {
     int plane = 17;
     double cp = 0, cq = 0, radius = 0, a0 = 0, a1 = 0, h0 = 0, hd = 0;
     qint64 intervals = 99;
@@ -77,8 +77,8 @@ public:
 
     // p: X Y Z A B C U V W, already through the transform.
     void addPoint(const double p[9], const Attributes& attributes);
-    // Adds spec.intervals + 1 records.
-    void addArc(const ArcSpec& spec, const LineTransform& transform, const Attributes& attributes);
+    // Adds shape.intervals + 1 records.
+    void addArc(const ArcShape& shape, const LineTransform& transform, const Attributes& attributes);
 
     BackplotSegment at(qint64 index) const;
     BackplotSegment last() const { return at(total_ - 1); }
@@ -125,7 +125,7 @@ private:
         std::int32_t arc; // −1: a point
     };
     struct ArcItem {
-        ArcSpec spec;
+        ArcShape shape;
         std::uint32_t transform;
         double mul = 1, div = 1, dx = 0, dy = 0, dz = 0;
     };
@@ -181,7 +181,7 @@ void BackplotPath::forEach(F&& f, qint64 from) const
         }
         const ArcItem& arc = arcs_[std::size_t(item.arc)];
         qint64 k = from > starts_[i] ? from - starts_[i] : 0;
-        for (; k <= arc.spec.intervals; ++k) {
+        for (; k <= arc.shape.intervals; ++k) {
             arcPoint(arc, k, s);
             f(static_cast<const BackplotSegment&>(s));
         }
@@ -192,7 +192,7 @@ template <class F>
 void BackplotPath::arcMapped(const Item& item, const double (&map)[4][2], qint64 k, F& f) const
 {
     const ArcItem& arc = arcs_[std::size_t(item.arc)];
-    const ArcSpec& a = arc.spec;
+    const ArcShape& a = arc.shape;
     const double n = double(a.intervals);
     const LineTransform& t = transforms_[arc.transform];
     // Rotary and U V W values are the item's, which scaling and shifting

@@ -420,20 +420,20 @@ void GcodeInterpreter::arcTo(int plane, double cp, double cq, double radius, boo
     }
     if (!reserveSegments(intervals + 1))
         return;
-    ArcSpec spec;
-    spec.plane = plane;
-    spec.cp = cp;
-    spec.cq = cq;
-    spec.radius = radius;
-    spec.a0 = a0;
-    spec.a1 = a1;
-    spec.h0 = from[h];
-    spec.hd = to[h] - from[h];
-    spec.intervals = intervals;
-    std::copy(to, to + 9, spec.end);
-    for (double v : {cp, cq, radius, a0, a1, spec.h0, spec.hd}) {
+    ArcShape shape;
+    shape.plane = plane;
+    shape.cp = cp;
+    shape.cq = cq;
+    shape.radius = radius;
+    shape.a0 = a0;
+    shape.a1 = a1;
+    shape.h0 = from[h];
+    shape.hd = to[h] - from[h];
+    shape.intervals = intervals;
+    std::copy(to, to + 9, shape.end);
+    for (double v : {cp, cq, radius, a0, a1, shape.h0, shape.hd}) {
         if (!std::isfinite(v))
             return;
     }
-    lines_.addArc(spec, transform_, attributes(!donotdraw_));
+    lines_.addArc(shape, transform_, attributes(!donotdraw_));
 }

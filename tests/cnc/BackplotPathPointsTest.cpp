@@ -59,7 +59,7 @@ BackplotPath mixedPath()
     turned.mirrorAt[1] = 3;
     const int planes[] = {17, 18, 19};
     for (int i = 0; i < 6; ++i) {
-        ArcSpec arc;
+        ArcShape arc;
         arc.plane = planes[i % 3];
         arc.cp = 10.0 * i - 7;
         arc.cq = 3.25;
@@ -123,7 +123,7 @@ TEST(BackplotPathPoints, QuickMappedPointsMatchTheExactOnes)
 TEST(BackplotPathPoints, ArcsBeyondTheFloatingPointRangeAreMappedTheExactWay)
 {
     BackplotPath path;
-    ArcSpec arc;
+    ArcShape arc;
     arc.radius = 1e306;
     arc.a0 = 0.1;
     arc.a1 = 3;

@@ -204,7 +204,7 @@ TEST(BackplotLive, PiecesOfEveryStyleAcrossStorageBlocksEqualOneRedraw)
     const PenStyle pens[] = {PenStyle::Solid, PenStyle::Dotted, PenStyle::DashDotDot};
     qint64 nextSlice = 1;
     for (int i = 0; i < 720; ++i) {
-        ArcSpec arc;
+        ArcShape arc;
         arc.cp = (i % 7) * 3.0;
         arc.cq = (i % 5) * 2.0;
         arc.radius = 20 + (i % 40);
