@@ -75,6 +75,16 @@ void addFileCounters(benchmark::State& state, const QString& file, double peak)
     state.counters["peak_per_file"] = peak / mib;
 }
 
+// The drawing of the run's release, read once; false (the run skipped) when
+// it cannot be read.
+bool readBenchDrawing(benchmark::State& state, DxfDrawing& d)
+{
+    if (readOurs(benchDrawing(folder(), state.range(0) == 12), d))
+        return true;
+    state.SkipWithError("read failed");
+    return false;
+}
+
 void BM_ReadLettrax(benchmark::State& state)
 {
     const QString file = benchDrawing(folder(), state.range(0) == 12);
@@ -107,12 +117,9 @@ void BM_ReadDxflib(benchmark::State& state)
 // One new entity: insert its lines and re-read the whole drawing.
 void BM_EditAndReread(benchmark::State& state)
 {
-    const QString file = benchDrawing(folder(), state.range(0) == 12);
     DxfDrawing d;
-    if (!readOurs(file, d)) {
-        state.SkipWithError("read failed");
+    if (!readBenchDrawing(state, d))
         return;
-    }
     for (auto _ : state) {
         if (!DxfWriter(d).AddLine({1, 2, 0}, {3, 4, 0}).ok) {
             state.SkipWithError("edit failed");
@@ -128,12 +135,9 @@ void BM_EditAndReread(benchmark::State& state)
 // a zoom to fit walks them.
 void BM_WalkAllPoints(benchmark::State& state)
 {
-    const QString file = benchDrawing(folder(), state.range(0) == 12);
     DxfDrawing d;
-    if (!readOurs(file, d)) {
-        state.SkipWithError("read failed");
+    if (!readBenchDrawing(state, d))
         return;
-    }
     long long points = 0;
     for (auto _ : state) {
         points = 0;
