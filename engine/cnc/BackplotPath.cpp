@@ -114,24 +114,7 @@ void BackplotPath::arcPoint(const ArcItem& arc, qint64 k, BackplotSegment& s) co
     const double p = a.cp + a.radius * std::cos(angle);
     const double q = a.cq + a.radius * std::sin(angle);
     const double h = a.h0 + a.hd * double(k) / n;
-    double x, y, z;
-    if (a.plane == 18) {
-        x = p;
-        z = q;
-        y = h;
-    } else if (a.plane == 19) {
-        y = p;
-        z = q;
-        x = h;
-    } else {
-        x = p;
-        y = q;
-        z = h;
-    }
-    transforms_[arc.transform].apply(x, y, z);
-    s.x = x * arc.mul / arc.div + arc.dx;
-    s.y = y * arc.mul / arc.div + arc.dy;
-    s.z = z * arc.mul / arc.div + arc.dz;
+    arcXYZ(arc, transforms_[arc.transform], p, q, h, s.x, s.y, s.z);
 }
 
 std::size_t BackplotPath::itemAt(qint64 index) const

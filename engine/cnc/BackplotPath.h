@@ -132,6 +132,29 @@ private:
 
     void fill(BackplotSegment& s, const Item& item) const;
     void arcPoint(const ArcItem& arc, qint64 k, BackplotSegment& s) const;
+    // A point of an arc given in its plane pair (p, q) and height h: in X, Y
+    // and Z, transformed and scaled as the arc was stored.
+    static void arcXYZ(const ArcItem& arc, const LineTransform& t, double p, double q, double h, double& x, double& y,
+                       double& z)
+    {
+        if (arc.shape.plane == 18) {
+            x = p;
+            z = q;
+            y = h;
+        } else if (arc.shape.plane == 19) {
+            y = p;
+            z = q;
+            x = h;
+        } else {
+            x = p;
+            y = q;
+            z = h;
+        }
+        t.apply(x, y, z);
+        x = x * arc.mul / arc.div + arc.dx;
+        y = y * arc.mul / arc.div + arc.dy;
+        z = z * arc.mul / arc.div + arc.dz;
+    }
     std::uint32_t attributeIndex(const Attributes& a);
     qint64 itemLength(const Item& item) const;
     std::size_t itemAt(qint64 index) const;
@@ -208,23 +231,7 @@ void BackplotPath::arcMapped(const Item& item, const double (&map)[4][2], qint64
         const double p = a.cp + a.radius * co;
         const double q = a.cq + a.radius * si;
         double x, y, z;
-        if (a.plane == 18) {
-            x = p;
-            z = q;
-            y = h;
-        } else if (a.plane == 19) {
-            y = p;
-            z = q;
-            x = h;
-        } else {
-            x = p;
-            y = q;
-            z = h;
-        }
-        t.apply(x, y, z);
-        x = x * arc.mul / arc.div + arc.dx;
-        y = y * arc.mul / arc.div + arc.dy;
-        z = z * arc.mul / arc.div + arc.dz;
+        arcXYZ(arc, t, p, q, h, x, y, z);
         double mp = x + u, mq = y + v, mr = z + w;
         if (ra != 0) {
             const double cr = mr * ca - mq * sa;
