@@ -1,3 +1,4 @@
+#include "ShippedTexts.h"
 #include "TestSupport.h"
 
 #include "frame/SettingsStore.h"
@@ -246,23 +247,11 @@ TEST_F(Browser, DeleteAndClearRewriteTheListFile)
 
 TEST_F(Browser, EveryTextOfThePageHasATranslation)
 {
-    TextTable shipped;
-    QTemporaryDir empty;
-    LoadTable(shipped, AppFolders{testsupport::shareDir(), empty.path()});
-    ASSERT_GT(shipped.records().size(), 10u);
-    std::set<QString> seen;
-    texts.setRecords(shipped.records());
-    texts.setLanguage(1);
-    texts.setLookupObserver([&](const QString& key) { seen.insert(key); });
+    ShippedTexts watch(texts);
+    ASSERT_TRUE(watch.loaded());
     auto page = makePage();
     TranslateAll(texts, page.get());
-    QStringList missing;
-    for (const QString& key : seen) {
-        const int row = shipped.findRecord(key);
-        if (row < 0 || shipped.records()[size_t(row)].columns[1].isEmpty())
-            missing << key;
-    }
-    EXPECT_EQ(seen, std::set<QString>({"Lieblingsordner:", "Eintrag löschen", "Liste leeren"}));
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(watch.seen(), std::set<QString>({"Lieblingsordner:", "Eintrag löschen", "Liste leeren"}));
+    EXPECT_TRUE(watch.withoutEnglish().isEmpty()) << watch.withoutEnglish().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(page->clearListAction()->text(), "Clear list");
 }

@@ -9,6 +9,7 @@
 #include "ui/frame/TranslateAll.h"
 
 #include "PrintOptions.h"
+#include "ShippedTexts.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -302,15 +303,9 @@ TEST(DxfOptionsPage, StoredValuesSurviveSaveAndRestore)
 
 TEST(DxfOptionsPage, EveryTextHasATranslationAndTypedTextsStayAsTyped)
 {
-    TextTable shipped;
-    QTemporaryDir empty;
-    LoadTable(shipped, AppFolders{testsupport::shareDir(), empty.path()});
-    ASSERT_GT(shipped.records().size(), 10u);
     TextTable texts;
-    texts.setRecords(shipped.records());
-    texts.setLanguage(1);
-    std::set<QString> seen;
-    texts.setLookupObserver([&](const QString& key) { seen.insert(key); });
+    ShippedTexts watch(texts);
+    ASSERT_TRUE(watch.loaded());
 
     DxfOptionsPage page;
     // Command texts that happen to be German captions are still data.
@@ -318,14 +313,8 @@ TEST(DxfOptionsPage, EveryTextHasATranslationAndTypedTextsStayAsTyped)
     page.InsertEndEd->setPlainText(QStringLiteral("Vorschub:\nM30"));
     TranslateAll(texts, &page);
 
-    QStringList missing;
-    for (const QString& key : seen) {
-        const int row = shipped.findRecord(key);
-        if (row < 0 || shipped.records()[size_t(row)].columns[1].isEmpty())
-            missing << key;
-    }
-    EXPECT_GT(seen.size(), 30u);
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(watch.seen().size(), 30u);
+    EXPECT_TRUE(watch.withoutEnglish().isEmpty()) << watch.withoutEnglish().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(page.SetWidthCheck->text(), "Set size");
     EXPECT_EQ(page.LaserOnEd->text(), "PSOCONTROL Y ARM");
     EXPECT_EQ(page.LaserOffEd->text(), QStringLiteral("Breite:"));

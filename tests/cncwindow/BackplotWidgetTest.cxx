@@ -1,3 +1,4 @@
+#include "ShippedTexts.h"
 #include "TestSupport.h"
 
 #include "frame/SettingsStore.h"
@@ -135,14 +136,8 @@ TEST(BackplotWidget, OneLineAdvancesOneBlockAtATime)
 TEST(BackplotWidget, EveryTextOfThePageHasATranslation)
 {
     Plot p;
-    TextTable shipped;
-    QTemporaryDir empty;
-    LoadTable(shipped, AppFolders{testsupport::shareDir(), empty.path()});
-    ASSERT_GT(shipped.records().size(), 10u);
-    std::set<QString> seen;
-    p.texts.setRecords(shipped.records());
-    p.texts.setLanguage(1);
-    p.texts.setLookupObserver([&](const QString& key) { seen.insert(key); });
+    ShippedTexts watch(p.texts);
+    ASSERT_TRUE(watch.loaded());
     auto* editor = new TTextEditorLF;
     BackplotPage page(p.context, editor);
     TranslateAll(p.texts, &page);
@@ -150,14 +145,8 @@ TEST(BackplotWidget, EveryTextOfThePageHasATranslation)
     TranslateAll(p.texts, &print);
     OptionenForm options(p.context);
     TranslateAll(p.texts, &options);
-    QStringList missing;
-    for (const QString& key : seen) {
-        const int row = shipped.findRecord(key);
-        if (row < 0 || shipped.records()[size_t(row)].columns[1].isEmpty())
-            missing << key;
-    }
-    EXPECT_GT(seen.size(), 25u);
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(watch.seen().size(), 25u);
+    EXPECT_TRUE(watch.withoutEnglish().isEmpty()) << watch.withoutEnglish().join(QLatin1Char('\n')).toStdString();
     ASSERT_NE(page.action(QStringLiteral("Pause")), nullptr);
     EXPECT_EQ(page.action(QStringLiteral("Eine Zeile weiter"))->text(), QStringLiteral("Next line"));
 }

@@ -1,4 +1,5 @@
 #include "RecordingPrompts.h"
+#include "ShippedTexts.h"
 #include "TestSupport.h"
 
 #include "common/Folders.h"
@@ -404,14 +405,8 @@ TEST_F(CNCFormTest, HelpOpensTheShippedPageOfTheLanguage)
 // shipped table, looked up the way the program does it.
 TEST_F(CNCFormTest, EveryTextHasATranslation)
 {
-    TextTable shipped;
-    QTemporaryDir empty;
-    LoadTable(shipped, AppFolders{testsupport::shareDir(), empty.path()});
-    ASSERT_GT(shipped.records().size(), 10u);
-
-    std::set<QString> seen;
-    texts.setRecords(shipped.records());
-    texts.setLookupObserver([&](const QString& key) { seen.insert(key); });
+    ShippedTexts watch(texts);
+    ASSERT_TRUE(watch.loaded());
     TestCNCForm window(*context);
     TranslateAll(texts, &window);
     window.show();
@@ -431,14 +426,12 @@ TEST_F(CNCFormTest, EveryTextHasATranslation)
     EditorMessage(texts, 6);
     texts.Translate(u"CNC Dateien");
     texts.Translate(u"Alle Dateien");
-    QStringList missing;
-    for (const QString& key : seen) {
-        const int row = shipped.findRecord(key);
-        if (row < 0 || shipped.records()[size_t(row)].columns[1].isEmpty())
-            missing << key;
-    }
-    EXPECT_GT(seen.size(), 50u);
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    window.showHelpFile = [](const QString&) { return false; };
+    window.Hilfe1Click();
+    OrdnerForm folders(*context);
+    TranslateAll(texts, &folders);
+    EXPECT_GT(watch.seen().size(), 50u);
+    EXPECT_TRUE(watch.withoutEnglish().isEmpty()) << watch.withoutEnglish().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
