@@ -290,15 +290,18 @@ bool CNCForm::OpenFileWithName(const QString& name)
         changed_ = false;
         updateCaption();
     }
-    // The load changed the text, which starts the refresh; it also fits.
-    page_->refreshSoon(true);
+    // The load changed the text, which starts the automatic refresh; that
+    // one also fits the new drawing into the view.
+    if (autoRefresh_->isChecked())
+        page_->refreshSoon(true);
     return loaded;
 }
 
 bool CNCForm::loadHandedProgram(const QString& path)
 {
     const bool loaded = editor_->OpenFileWithName(path);
-    page_->refreshSoon(true);
+    if (autoRefresh_->isChecked())
+        page_->refreshSoon(true);
     return loaded;
 }
 
