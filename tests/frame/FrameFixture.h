@@ -5,40 +5,13 @@
 #include "texttable/TextTable.h"
 #include "texttable/TextTableLoad.h"
 #include "ui/frame/AppContext.h"
-#include "ui/frame/UserPrompts.h"
 
+#include "RecordingPrompts.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Answers message boxes for widget tests and remembers what was asked.
-class RecordingPrompts : public UserPrompts {
-public:
-    struct Shown {
-        QString caption;
-        QString text;
-    };
-    std::vector<Shown> shown;
-    std::vector<QMessageBox::StandardButton> answers; // taken front to back; Yes when empty
-
-    void information(QWidget*, const QString& caption, const QString& text) override
-    {
-        shown.push_back({caption, text});
-    }
-    void error(QWidget*, const QString& caption, const QString& text) override { shown.push_back({caption, text}); }
-    QMessageBox::StandardButton question(QWidget*, const QString& caption, const QString& text,
-                                         QMessageBox::StandardButtons) override
-    {
-        shown.push_back({caption, text});
-        if (answers.empty())
-            return QMessageBox::Yes;
-        const auto answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    }
-};
 
 // A program context over the shipped text table and an empty data folder.
 class FrameFixture : public ::testing::Test {
@@ -51,6 +24,7 @@ protected:
         settings = std::make_unique<SettingsStore>(data.filePath("settings.ini"));
         context = std::make_unique<AppContext>(AppContext{folders, texts, *settings});
         context->prompts = &prompts;
+        prompts.answer = QMessageBox::Yes;
     }
 
     QString dataFile(const QString& name) const { return data.filePath(name); }

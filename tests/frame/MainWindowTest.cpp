@@ -4,6 +4,8 @@
 #include "texttable/MessageLists.h"
 #include "ui/frame/FormSettings.h"
 #include "ui/frame/LanguageMenu.h"
+#include "ui/cnc/CNCForm.h"
+#include "ui/editor/TextEditorLF.h"
 #include "ui/frame/MainWindow.h"
 #include "ui/frame/WindowSet.h"
 
@@ -100,8 +102,8 @@ TEST_F(MainWindowTest, ChoosingALanguageAsksForRestartAndWritesOptionsAtOnce)
     main.languageMenu()->languageAction(0)->trigger();
     ASSERT_EQ(prompts.shown.size(), 1u);
     // The message already speaks the new language.
-    EXPECT_EQ(prompts.shown[0].caption, "Übersetzen");
-    EXPECT_EQ(prompts.shown[0].text, "Bitte schließen Sie das Programm und starten Sie es erneut!");
+    EXPECT_EQ(prompts.shown[0].section(QLatin1Char('|'), 0, 0), "Übersetzen");
+    EXPECT_EQ(prompts.shown[0].section(QLatin1Char('|'), 1), "Bitte schließen Sie das Programm und starten Sie es erneut!");
     EXPECT_EQ(testsupport::readFile(dataFile("options.dat")), ints({0, 3, 3, 9}));
     EXPECT_EQ(main.pages()->tabText(0), main.pages()->tabText(0)) << "windows keep their texts until restart";
 
@@ -110,6 +112,27 @@ TEST_F(MainWindowTest, ChoosingALanguageAsksForRestartAndWritesOptionsAtOnce)
     EXPECT_EQ(prompts.shown.size(), 2u) << "the current language chosen again still asks";
     EXPECT_TRUE(QFile::exists(dataFile("options.dat")));
     EXPECT_EQ(main.languageMenu()->checkedLanguage(), 0);
+}
+
+TEST_F(MainWindowTest, ClosingAsksTheCncEditorAboutItsUnsavedProgramFirst)
+{
+    WindowSet windows(*context);
+    MainWindow& main = windows.mainWindow();
+    main.startUp();
+    main.show();
+    auto* cnc = windows.get<CNCForm>(QStringLiteral("TCNCForm"));
+    cnc->show();
+    cnc->editor()->insertText("G1 X1");
+    prompts.answer = QMessageBox::Cancel;
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(cnc->isVisible());
+    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(cnc->editor()->document().size(), 5);
+
+    prompts.answer = QMessageBox::No;
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(cnc->isVisible());
 }
 
 TEST_F(MainWindowTest, ClosingSavesOptionsAndStoredValuesForTheNextStart)

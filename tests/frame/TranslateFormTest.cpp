@@ -58,7 +58,7 @@ TEST_F(TranslateFormTest, EditingSavesAfterTheDelayOrOnClose)
     EXPECT_EQ(saved()[2].columns[0], "Vier");
     EXPECT_EQ(texts.findRecord(u"Vier"), 2);
     ASSERT_FALSE(prompts.shown.empty());
-    EXPECT_EQ(prompts.shown.back().text, "Please close the program and start it again!");
+    EXPECT_EQ(prompts.shown.back().section(QLatin1Char('|'), 1), "Please close the program and start it again!");
 }
 
 TEST_F(TranslateFormTest, DeletingARowAsksWithItsGermanText)
@@ -68,8 +68,8 @@ TEST_F(TranslateFormTest, DeletingARowAsksWithItsGermanText)
     prompts.answers = {QMessageBox::No, QMessageBox::Yes};
     form.deleteRow(1);
     EXPECT_EQ(texts.records().size(), 8u);
-    EXPECT_EQ(prompts.shown.back().caption, "Do you want to delete this row?");
-    EXPECT_EQ(prompts.shown.back().text, "Zwei");
+    EXPECT_EQ(prompts.shown.back().section(QLatin1Char('|'), 0, 0), "Do you want to delete this row?");
+    EXPECT_EQ(prompts.shown.back().section(QLatin1Char('|'), 1), "Zwei");
     EXPECT_EQ(saved().size(), 8u) << "the table is saved whatever the answer";
 
     form.deleteRow(1);
@@ -105,8 +105,8 @@ TEST_F(TranslateFormTest, SearchStopsWhenTheUserSaysNo)
     EXPECT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(form.grid()->currentIndex().row(), 2);
     EXPECT_EQ(form.grid()->currentIndex().column(), 3);
-    EXPECT_EQ(prompts.shown[0].caption, "Search");
-    EXPECT_EQ(prompts.shown[0].text, "Continue searching?");
+    EXPECT_EQ(prompts.shown[0].section(QLatin1Char('|'), 0, 0), "Search");
+    EXPECT_EQ(prompts.shown[0].section(QLatin1Char('|'), 1), "Continue searching?");
 }
 
 TEST_F(TranslateFormTest, FirstColumnCanBeFixed)

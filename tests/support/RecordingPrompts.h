@@ -4,8 +4,10 @@
 
 #include <QStringList>
 
-// Message boxes for widget tests: each box is recorded as "caption|text",
-// and every question gets the answer the test set.
+#include <vector>
+
+// Message boxes for widget tests: each box is recorded as "caption|text";
+// questions take the queued answers front to back, then answer.
 class RecordingPrompts : public UserPrompts {
 public:
     void information(QWidget*, const QString& caption, const QString& text) override { record(caption, text); }
@@ -14,10 +16,15 @@ public:
                                          QMessageBox::StandardButtons) override
     {
         record(caption, text);
-        return answer;
+        if (answers.empty())
+            return answer;
+        const QMessageBox::StandardButton next = answers.front();
+        answers.erase(answers.begin());
+        return next;
     }
 
     QStringList shown;
+    std::vector<QMessageBox::StandardButton> answers;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
 
 private:

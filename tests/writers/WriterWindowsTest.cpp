@@ -233,7 +233,7 @@ TEST_F(PageWriters, DxfThatCannotBeCreatedIsReportedAndNothingRuns)
     writers->file = dataFile("no/such/folder/x.dxf");
     page->SaveASDXF->click();
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, MainMessage(texts, 8));
+    EXPECT_EQ(prompts.shown[0].section(QLatin1Char('|'), 1), MainMessage(texts, 8));
     EXPECT_FALSE(writers->busy());
     EXPECT_FALSE(writers->savefileas(dataFile("no/such/folder/y.dxf")));
 }
@@ -296,7 +296,7 @@ TEST_F(PageWriters, SizeThatGivesNoScaleIsReportedAndNothingIsHandedOver)
     form->Hoch->setValue(0);
     click(page->SaveAsGCodeBtn);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text,
+    EXPECT_EQ(prompts.shown[0].section(QLatin1Char('|'), 1),
               texts.Translate(u"Mit dieser Höhe und Breite lässt sich der Text nicht skalieren. Es wurde nichts ausgegeben."));
     EXPECT_FALSE(QFile::exists(dataFile("tempout.cnc")));
     EXPECT_FALSE(cnc().isVisible());
@@ -361,5 +361,5 @@ TEST_F(WriterDialogs, ExitDxfWritesThePagesTextWithTheDivisorInForce)
 
     EXPECT_FALSE(writeExitDxf(main, dataFile("missing/exit.dxf")));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, MainMessage(texts, 8));
+    EXPECT_EQ(prompts.shown[0].section(QLatin1Char('|'), 1), MainMessage(texts, 8));
 }

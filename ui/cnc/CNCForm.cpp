@@ -182,8 +182,12 @@ void CNCForm::closeEvent(QCloseEvent* event)
     }
     page_->run()->stop();
     page_->setAutoRotate(false);
-    saveOptions();
-    stored_->save();
+    // A window never shown holds only start values: they must not replace
+    // what the user chose in an earlier session.
+    if (notfirst_) {
+        saveOptions();
+        stored_->save();
+    }
     event->accept();
 }
 

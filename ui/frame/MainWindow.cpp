@@ -275,6 +275,16 @@ void MainWindow::openWebPage() { platform::openExternally(QString::fromLatin1(kW
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Closing the main window ends the program: an open window with work of
+    // its own (the CNC editor's unsaved program) gets its say first.
+    if (windows_) {
+        for (QWidget* window : windows_->all()) {
+            if (window != this && window->isVisible() && !window->close()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     SaveOptions();
     stored_->save();
     QMainWindow::closeEvent(event);
