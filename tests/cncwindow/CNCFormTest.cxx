@@ -360,6 +360,17 @@ TEST_F(CNCFormTest, LoadedSubprogramIsShownWhileItRunsAndAnimationListsAssignmen
         lines << variables.list()->item(i)->text();
     EXPECT_TRUE(lines.contains(QStringLiteral("1: 5"))) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("2: 7"))) << lines.join(QLatin1Char('|')).toStdString();
+
+    // "Variablen anzeigen..." lists the values as they were before the last
+    // block's assignments.
+    variables.hide();
+    variables.list()->clear();
+    form->menuItem(QStringLiteral("Variablen anzeigen..."))->trigger();
+    EXPECT_TRUE(variables.isVisible());
+    QStringList listed;
+    for (int i = 0; i < variables.list()->count(); ++i)
+        listed << variables.list()->item(i)->text();
+    EXPECT_EQ(listed.mid(1), QStringList{QStringLiteral("1: 5")});
 }
 
 TEST_F(CNCFormTest, SubprogramFolderIsKeptOnOkAndForgottenOnCancel)
