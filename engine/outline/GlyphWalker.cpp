@@ -26,6 +26,10 @@ std::int64_t spacingAdvance(std::int64_t spacing, int resolution)
     return product / 100;
 }
 
+// Enough for the distinct characters of any real line; a line of more keeps
+// loading the rest from the font rather than hold their outlines.
+constexpr std::size_t kMaxLineGlyphs = 512;
+
 } // namespace
 
 FontDescription fontDescription(const GlyphSettings& settings)
@@ -55,12 +59,13 @@ std::int64_t GlyphWalker::CreateGlyph(const QString& text, const GlyphSettings& 
         std::reverse(characters.begin(), characters.end());
 
     fonts_.selectFont(fontDescription(settings));
+    lineGlyphs_.clear();
     std::int64_t xx = 0;
     glyph_.valid = false;
     for (char32_t c : characters) {
         if (!state.measureonly)
             sink.beginCharacter();
-        LoadGlyph(c, !state.measureonly);
+        loadRepeatable(c, !state.measureonly);
         xx = saturatedAdd(xx, saturatedAdd(spacingAdvance(settings.charSpacing, settings.resolution), glyph_.abc.a));
         if (!state.measureonly) {
             state.tracelines = settings.fill;
@@ -77,7 +82,27 @@ std::int64_t GlyphWalker::CreateGlyph(const QString& text, const GlyphSettings& 
     }
     glyph_.valid = false;
     glyph_.outline.clear();
+    lineGlyphs_.clear();
     return xx;
+}
+
+void GlyphWalker::loadRepeatable(char32_t character, bool wantOutline)
+{
+    const auto it = lineGlyphs_.find(character);
+    if (it != lineGlyphs_.end() && it->second.wantOutline == wantOutline) {
+        try {
+            glyph_ = it->second.data;
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    LoadGlyph(character, wantOutline);
+    if (loadFailed_ || (it == lineGlyphs_.end() && lineGlyphs_.size() >= kMaxLineGlyphs))
+        return;
+    try {
+        lineGlyphs_.insert_or_assign(character, CachedGlyph{glyph_, wantOutline});
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 bool GlyphWalker::LoadGlyph(char32_t character, bool wantOutline)
@@ -85,10 +110,12 @@ bool GlyphWalker::LoadGlyph(char32_t character, bool wantOutline)
     glyph_.valid = false;
     glyph_.abc = {};
     glyph_.outline.clear();
+    loadFailed_ = false;
     try {
         glyph_.valid = fonts_.loadGlyph(character, wantOutline, glyph_) && !glyph_.outline.empty();
     } catch (const std::bad_alloc&) {
         // The character advances but draws nothing.
+        loadFailed_ = true;
         glyph_.valid = false;
         glyph_.outline.clear();
     }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
 
 namespace outline {
 
@@ -69,11 +70,22 @@ private:
     Point transform(const PointFx& p, std::int64_t ox, std::int64_t oy) const;
     void emitLine(const Point& from, const Point& to);
     void emitQuadratic(const Point& a, const Point& b, const Point& c);
+    void loadRepeatable(char32_t character, bool wantOutline);
 
     FontEngineInterface& fonts_;
     OutlineOutput& output_;
     GlyphSettings settings_;
     GlyphData glyph_;
+    bool loadFailed_ = false;
+
+    // The glyphs of the line being laid out. The font stays selected for
+    // the whole line, so a repeated character yields the same data; words
+    // repeat their letters, and a font load costs far more than a copy.
+    struct CachedGlyph {
+        GlyphData data;
+        bool wantOutline = false;
+    };
+    std::unordered_map<char32_t, CachedGlyph> lineGlyphs_;
 };
 
 } // namespace outline

@@ -121,6 +121,69 @@ TEST(GlyphWalker, MeasuringOnlyAdvancesWithoutOutlines)
     EXPECT_EQ(rig.fonts.outlineLoads, 0);
 }
 
+TEST(GlyphWalker, RepeatedCharactersDrawTheSameGlyphFromOneLoad)
+{
+    Rig rig;
+    rig.fonts.glyphs[U'L'] = boxGlyph(0, 0, 5, 5, {0, 5, 5});
+    EXPECT_EQ(rig.walker.CreateGlyph(QStringLiteral("ILIIL"), rig.file()), 140);
+    EXPECT_EQ(rig.fonts.outlineLoads, 2);
+    const auto segments = rig.segments();
+    ASSERT_EQ(segments.size(), 20u);
+    // Every repeat is the whole glyph again, moved by its advance.
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(segments[8 + i].a, (PointD{segments[i].a.x + 50, segments[i].a.y}));
+        EXPECT_EQ(segments[12 + i].a, (PointD{segments[i].a.x + 90, segments[i].a.y}));
+        EXPECT_EQ(segments[16 + i].b, (PointD{segments[4 + i].b.x + 90, segments[4 + i].b.y}));
+    }
+
+    // The next line asks the font again: its glyphs may have changed, and a
+    // line laid out only for its width holds no outlines for the next one.
+    rig.fonts.glyphs[U'I'] = boxGlyph(0, 0, 40, 70, {0, 40, 0});
+    rig.sink.events.clear();
+    rig.output.state.measureonly = true;
+    EXPECT_EQ(rig.walker.CreateGlyph(QStringLiteral("II"), rig.file()), 80);
+    rig.output.state.measureonly = false;
+    rig.walker.CreateGlyph(QStringLiteral("II"), rig.file());
+    ASSERT_EQ(rig.segments().size(), 8u);
+    EXPECT_EQ(rig.segments()[5].b, (PointD{80, 70}));
+}
+
+namespace {
+
+// Runs out of memory on the first outline of a character, then serves it.
+class FailingOnceFonts : public FakeFonts {
+public:
+    bool failed = false;
+    bool loadGlyph(char32_t character, bool wantOutline, GlyphData& glyph) override
+    {
+        if (!failed && wantOutline) {
+            failed = true;
+            throw std::bad_alloc();
+        }
+        return FakeFonts::loadGlyph(character, wantOutline, glyph);
+    }
+};
+
+} // namespace
+
+TEST(GlyphWalker, ACharacterLostToLackOfMemoryIsLoadedAgainWhereItRepeats)
+{
+    FailingOnceFonts fonts;
+    fonts.glyphs[U'I'] = boxGlyph(10, 0, 30, 70, {10, 20, 10});
+    RecordingSink sink;
+    OutlineOutput output(sink, {});
+    GlyphWalker walker(fonts, output);
+    GlyphSettings s;
+    s.mode = EmitMode::File;
+    s.yRule = YRule::Up;
+    // The first "I" has neither widths nor outline; the others both.
+    EXPECT_EQ(walker.CreateGlyph(QStringLiteral("III"), s), 80);
+    const auto segments = sink.ofKind(Kind::Segment);
+    ASSERT_EQ(segments.size(), 8u);
+    EXPECT_EQ(segments[0].a, (PointD{10, 0}));
+    EXPECT_EQ(segments[4].a, (PointD{50, 0}));
+}
+
 TEST(GlyphWalker, PointTransformsUseIntegerPartsAndTheYRule)
 {
     Rig rig;
