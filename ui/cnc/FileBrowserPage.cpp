@@ -56,7 +56,6 @@ FileBrowserPage::FileBrowserPage(AppContext& /*context*/, const QStringList& pat
     layout->addWidget(list_);
 
     folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folderModel_->setRootPath(QDir::rootPath());
     tree_->setModel(folderModel_);
     tree_->setHeaderHidden(true);
     for (int column = 1; column < folderModel_->columnCount(); ++column)
@@ -98,6 +97,20 @@ FileBrowserPage::FileBrowserPage(AppContext& /*context*/, const QStringList& pat
 
     folders_.load(listFile_);
     fillList();
+}
+
+void FileBrowserPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ensurePopulated();
+}
+
+void FileBrowserPage::ensurePopulated()
+{
+    if (populated_)
+        return;
+    populated_ = true;
+    folderModel_->setRootPath(QDir::rootPath());
     if (folders_.count() == 0 || !selectFolder(folders_.at(0)))
         selectFolder(QDir::homePath());
 }
@@ -110,6 +123,7 @@ QString FileBrowserPage::currentFolder() const
 
 bool FileBrowserPage::selectFolder(const QString& folder)
 {
+    ensurePopulated();
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir())
         return false;

@@ -60,8 +60,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The folder models read the disk only once the page is needed, not at
+    // program start when every window is built.
+    void ensurePopulated();
     void showFolder(const QModelIndex& treeIndex);
     void deleteSelectedEntry();
     void clearEntries();
@@ -78,4 +82,5 @@ private:
     QFileSystemModel* fileModel_;
     QAction* deleteEntry_;
     QAction* clearList_;
+    bool populated_ = false;
 };
