@@ -4,10 +4,10 @@
 #include "cnc/BatchCommands.h"
 #include "dxf/DxfInfo.h"
 #include "frame/CommandLineJob.h"
-#include "singleline/SingleLineJobs.h"
 #include "platform/font/FontEngine.h"
+#include "singleline/SingleLineJobs.h"
 #include "texttable/TranslationExport.h"
-#include "ui/frame/ProgramInfo.h"
+#include "ui/widgets/ProgramInfo.h"
 #include "writers/CommandLineJobs.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "AppSetup.h"
 #include "CommandLine.h"
 #include "frame/CommandLineJob.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/WindowSet.h"
 #include "ui/cnc/CNCForm.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/MainWindow.h"
-#include "ui/frame/ProgramInfo.h"
-#include "ui/frame/WindowSet.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/ProgramInfo.h"
 #include "ui/writers/TrueTypeWriters.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
 #include "texttable/TextTableLoad.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/MainWindow.h"
-#include "ui/frame/WindowSet.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/WindowSet.h"
+#include "ui/widgets/AppContext.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "cnc/MacroVariables.h"
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
-#include "ui/frame/AppContext.h"
 #include "ui/macro/AusdruckberechnenForm.h"
 #include "ui/macro/ShowVariablesForm.h"
+#include "ui/widgets/AppContext.h"
 
 #include <QLineEdit>
 #include <QListWidget>

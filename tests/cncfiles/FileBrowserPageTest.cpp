@@ -5,8 +5,8 @@
 #include "texttable/TextTable.h"
 #include "texttable/TextTableLoad.h"
 #include "ui/cnc/FileBrowserPage.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QAction>
 #include <QDir>

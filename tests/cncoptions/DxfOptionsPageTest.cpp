@@ -5,8 +5,8 @@
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
 #include "texttable/TextTableLoad.h"
-#include "ui/frame/FormSettings.h"
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/FormSettings.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include "PrintOptions.h"
 #include "ShippedTexts.h"

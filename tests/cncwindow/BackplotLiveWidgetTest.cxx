@@ -9,7 +9,7 @@
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
 #include "ui/editor/TextEditorLF.h"
-#include "ui/frame/AppContext.h"
+#include "ui/widgets/AppContext.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -2,16 +2,16 @@
 #include "TestSupport.h"
 
 #include "frame/SettingsStore.h"
+#include "texttable/TextTable.h"
 #include "texttable/TextTableLoad.h"
 #include "ui/cnc/BackplotPage.h"
-#include "ui/cnc/OptionenForm.h"
-#include "ui/cnc/PrintForm.h"
-#include "ui/frame/TranslateAll.h"
-#include "texttable/TextTable.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
+#include "ui/cnc/OptionenForm.h"
+#include "ui/cnc/PrintForm.h"
 #include "ui/editor/TextEditorLF.h"
-#include "ui/frame/AppContext.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

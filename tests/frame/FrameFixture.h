@@ -4,7 +4,7 @@
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
 #include "texttable/TextTableLoad.h"
-#include "ui/frame/AppContext.h"
+#include "ui/widgets/AppContext.h"
 
 #include "RecordingPrompts.h"
 #include "TestSupport.h"

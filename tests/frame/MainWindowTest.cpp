@@ -2,12 +2,12 @@
 
 #include "frame/MainOptions.h"
 #include "texttable/MessageLists.h"
-#include "ui/frame/FormSettings.h"
-#include "ui/frame/LanguageMenu.h"
+#include "ui/app/LanguageMenu.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/WindowSet.h"
 #include "ui/cnc/CNCForm.h"
 #include "ui/editor/TextEditorLF.h"
-#include "ui/frame/MainWindow.h"
-#include "ui/frame/WindowSet.h"
+#include "ui/widgets/FormSettings.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 
 #include "FrameFixture.h"
 
-#include "ui/frame/MainWindow.h"
-#include "ui/frame/WindowSet.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/WindowSet.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #include "texttable/TextTable.h"
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/FormSettings.h"
-#include "ui/frame/PreviewFrame.h"
 #include "ui/truetype/KreisForm.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/truetype/TrueTypePreviewBox.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/FormSettings.h"
+#include "ui/widgets/PreviewFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
-#include "ui/frame/AppContext.h"
 #include "ui/singleline/FileDialogs.h"
+#include "ui/widgets/AppContext.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 #include "singleline/BuiltInFont.h"
 #include "singleline/BuiltInFontDxf.h"
 #include "ui/singleline/BuiltInFontPage.h"
-#include "ui/frame/FormSettings.h"
-#include "ui/frame/PreviewFrame.h"
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/truetype/TrueTypePreviewBox.h"
+#include "ui/widgets/FormSettings.h"
+#include "ui/widgets/PreviewFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>

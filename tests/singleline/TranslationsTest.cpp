@@ -1,9 +1,9 @@
 #include "PageRig.h"
 #include "singleline/FontMessages.h"
 #include "texttable/TranslationSource.h"
-#include "ui/frame/TranslateAll.h"
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QDir>
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/frame/UserPrompts.h"
+#include "ui/widgets/UserPrompts.h"
 
 #include <QStringList>
 

@@ -3,11 +3,11 @@
 #include "cnc/BackplotDxf.h"
 #include "texttable/TextTable.h"
 #include "ui/cnc/BackplotRun.h"
+#include "ui/cnc/BackplotWidget.h"
 #include "ui/cnc/EditorHost.h"
 #include "ui/cnc/PrintForm.h"
-#include "ui/cnc/BackplotWidget.h"
 #include "ui/editor/TextEditorLF.h"
-#include "ui/frame/AppContext.h"
+#include "ui/widgets/AppContext.h"
 
 #include <QAction>
 #include <QActionGroup>

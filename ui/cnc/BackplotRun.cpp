@@ -3,7 +3,7 @@
 #include "texttable/TextTable.h"
 #include "ui/cnc/BackplotWidget.h"
 #include "ui/editor/TextEditorLF.h"
-#include "ui/frame/AppContext.h"
+#include "ui/widgets/AppContext.h"
 
 #include <QElapsedTimer>
 

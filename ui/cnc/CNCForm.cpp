@@ -4,6 +4,8 @@
 #include "frame/SettingsStore.h"
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
+#include "ui/app/AboutBox.h"
+#include "ui/app/WindowSet.h"
 #include "ui/cnc/BackplotPage.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
@@ -15,12 +17,10 @@
 #include "ui/cnc/OrdnerForm.h"
 #include "ui/cnc/PrintForm.h"
 #include "ui/editor/TextEditorLF.h"
-#include "ui/frame/AboutBox.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/FormSettings.h"
-#include "ui/frame/WindowSet.h"
 #include "ui/macro/AusdruckberechnenForm.h"
 #include "ui/macro/ShowVariablesForm.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/FormSettings.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -12,10 +12,10 @@
 #include "ui/cnc/OptionenForm.h"
 #include "ui/cnc/OrdnerForm.h"
 #include "ui/editor/TextEditorLF.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/TranslateAll.h"
 #include "ui/macro/AusdruckberechnenForm.h"
 #include "ui/macro/ShowVariablesForm.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,9 +1,9 @@
 #include "ui/cnc/DxfOptionsPage.h"
 
 #include "cncoptions/CncWindowOptions.h"
-#include "ui/frame/DialogControls.h"
-#include "ui/frame/FormSettings.h"
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/DialogControls.h"
+#include "ui/widgets/FormSettings.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

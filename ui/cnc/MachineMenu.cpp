@@ -1,6 +1,6 @@
 #include "ui/cnc/MachineMenu.h"
 
-#include "ui/frame/FormSettings.h"
+#include "ui/widgets/FormSettings.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,9 +1,9 @@
 #include "ui/cnc/OptionenForm.h"
 
 #include "frame/SettingsStore.h"
-#include "ui/frame/AppContext.h"
+#include "ui/widgets/AppContext.h"
 
-#include "ui/frame/DialogControls.h"
+#include "ui/widgets/DialogControls.h"
 
 #include <QColorDialog>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #include "ui/cnc/OrdnerForm.h"
 
 #include "frame/SettingsStore.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/DialogControls.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/DialogControls.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

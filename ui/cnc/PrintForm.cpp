@@ -1,6 +1,6 @@
 #include "ui/cnc/PrintForm.h"
 
-#include "ui/frame/DialogControls.h"
+#include "ui/widgets/DialogControls.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 #include "common/Cp1252.h"
 #include "ui/editor/EditorTexts.h"
 #include "ui/editor/LongRun.h"
-#include "ui/frame/UserPrompts.h"
+#include "ui/widgets/UserPrompts.h"
 
 #include <QApplication>
 #include <QFileInfo>

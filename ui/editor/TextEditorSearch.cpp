@@ -6,7 +6,7 @@
 #include "ui/editor/EditorDialogs.h"
 #include "ui/editor/EditorTexts.h"
 #include "ui/editor/LongRun.h"
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -6,8 +6,8 @@
 #include "cnc/ProgramText.h"
 #include "common/Cp1252.h"
 #include "texttable/TextTable.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "cnc/MacroVariables.h"
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QFont>
 #include <QListWidget>

@@ -4,11 +4,11 @@
 #include "singleline/BuiltInFontDxf.h"
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/PreviewFrame.h"
-#include "ui/frame/TranslateAll.h"
 #include "ui/singleline/FileDialogs.h"
 #include "ui/truetype/TrueTypePreviewBox.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/PreviewFrame.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

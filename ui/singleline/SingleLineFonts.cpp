@@ -3,8 +3,8 @@
 #include "singleline/FontMessages.h"
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
-#include "ui/frame/AppContext.h"
 #include "ui/singleline/FileDialogs.h"
+#include "ui/widgets/AppContext.h"
 
 #include <QFileInfo>
 

@@ -1,14 +1,14 @@
 #include "ui/singleline/SingleLinePage.h"
 
 #include "singleline/SingleLineOutput.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/FormSettings.h"
-#include "ui/frame/PreviewFrame.h"
-#include "ui/frame/TranslateAll.h"
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/textpage/PageControls.h"
 #include "ui/truetype/KreisForm.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/FormSettings.h"
+#include "ui/widgets/PreviewFrame.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "common/SaveFile.h"
 #include "singleline/SingleLineSplineDxf.h"
-#include "ui/frame/AppContext.h"
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
+#include "ui/widgets/AppContext.h"
 
 using namespace singleline;
 using writers::RunProgress;

@@ -1,6 +1,6 @@
 #include "ui/textpage/PageControls.h"
 
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "outline/TrueTypeText.h"
-#include "ui/frame/PreviewPanner.h"
+#include "ui/widgets/PreviewPanner.h"
 
 #include <QStringList>
 #include <QWidget>

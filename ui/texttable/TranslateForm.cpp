@@ -2,9 +2,9 @@
 
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
-#include "ui/frame/AppContext.h"
 #include "ui/texttable/FrozenColumnView.h"
 #include "ui/texttable/TextTableModel.h"
+#include "ui/widgets/AppContext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

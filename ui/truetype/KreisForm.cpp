@@ -1,7 +1,7 @@
 #include "ui/truetype/KreisForm.h"
 
-#include "ui/frame/AppContext.h"
-#include "ui/frame/FormSettings.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/FormSettings.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,8 +1,8 @@
 #include "ui/writers/EssiForm.h"
 
-#include "ui/frame/AppContext.h"
-#include "ui/frame/FormSettings.h"
-#include "ui/frame/DialogControls.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/DialogControls.h"
+#include "ui/widgets/FormSettings.h"
 #include "writers/StoredSettings.h"
 
 #include <QDialogButtonBox>

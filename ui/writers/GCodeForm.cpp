@@ -1,9 +1,9 @@
 #include "ui/writers/GCodeForm.h"
 
-#include "ui/frame/AppContext.h"
-#include "ui/frame/DialogControls.h"
-#include "ui/frame/FormSettings.h"
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/DialogControls.h"
+#include "ui/widgets/FormSettings.h"
+#include "ui/widgets/TranslateAll.h"
 #include "writers/StoredSettings.h"
 
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #include "ui/writers/TrueTypeWriters.h"
 
 #include "platform/font/FontEngine.h"
-#include "ui/frame/AppContext.h"
-#include "ui/frame/MainWindow.h"
+#include "ui/app/MainWindow.h"
 #include "ui/truetype/TrueTypePage.h"
+#include "ui/widgets/AppContext.h"
 #include "writers/TrueTypeSplineDxf.h"
 
 using namespace writers;

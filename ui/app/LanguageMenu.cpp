@@ -1,7 +1,7 @@
-#include "ui/frame/LanguageMenu.h"
+#include "ui/app/LanguageMenu.h"
 
 #include "texttable/Languages.h"
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QActionGroup>
 

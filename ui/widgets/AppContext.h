@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Folders.h"
-#include "ui/frame/UserPrompts.h"
+#include "ui/widgets/UserPrompts.h"
 
 class SettingsStore;
 class TextTable;

@@ -1,4 +1,4 @@
-#include "ui/frame/PlaceholderWindow.h"
+#include "ui/app/PlaceholderWindow.h"
 
 PlaceholderWindow::PlaceholderWindow(const QString& className, const QString& caption, QWidget* parent)
     : QDialog(parent)

@@ -1,4 +1,4 @@
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include "texttable/TextTable.h"
 

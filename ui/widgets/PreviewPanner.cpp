@@ -1,4 +1,4 @@
-#include "ui/frame/PreviewPanner.h"
+#include "ui/widgets/PreviewPanner.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
-#include "ui/frame/AboutBox.h"
+#include "ui/app/AboutBox.h"
 
-#include "ui/frame/ProgramInfo.h"
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/ProgramInfo.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QLabel>
 #include <QPushButton>

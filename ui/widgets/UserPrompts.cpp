@@ -1,4 +1,4 @@
-#include "ui/frame/UserPrompts.h"
+#include "ui/widgets/UserPrompts.h"
 
 void UserPrompts::information(QWidget* parent, const QString& caption, const QString& text)
 {

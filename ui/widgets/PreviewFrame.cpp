@@ -1,4 +1,4 @@
-#include "ui/frame/PreviewFrame.h"
+#include "ui/widgets/PreviewFrame.h"
 
 #include <QGridLayout>
 #include <QScrollBar>

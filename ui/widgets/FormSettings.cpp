@@ -1,4 +1,4 @@
-#include "ui/frame/FormSettings.h"
+#include "ui/widgets/FormSettings.h"
 
 #include "frame/SettingsStore.h"
 

@@ -1,10 +1,10 @@
-#include "ui/frame/CncHandOff.h"
+#include "ui/app/CncHandOff.h"
 
 #include "frame/HandOff.h"
 #include "texttable/MessageLists.h"
 #include "ui/cnc/CNCForm.h"
 #include "ui/editor/TextEditorLF.h"
-#include "ui/frame/AppContext.h"
+#include "ui/widgets/AppContext.h"
 
 #include <QEvent>
 

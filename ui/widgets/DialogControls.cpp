@@ -1,6 +1,6 @@
-#include "ui/frame/DialogControls.h"
+#include "ui/widgets/DialogControls.h"
 
-#include "ui/frame/TranslateAll.h"
+#include "ui/widgets/TranslateAll.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

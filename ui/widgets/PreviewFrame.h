@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/frame/PreviewPanner.h"
+#include "ui/widgets/PreviewPanner.h"
 
 #include <QWidget>
 
