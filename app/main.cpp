@@ -4,9 +4,9 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/WindowSet.h"
 #include "ui/cnc/CNCForm.h"
+#include "ui/truetype/TrueTypeWriters.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/ProgramInfo.h"
-#include "ui/writers/TrueTypeWriters.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
-#include "ui/truetype/KreisForm.h"
+#include "ui/textpage/KreisForm.h"
 #include "ui/truetype/TrueTypePage.h"
-#include "ui/truetype/TrueTypePreviewBox.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
 #include "ui/widgets/PreviewFrame.h"
+#include "ui/widgets/TrueTypePreviewBox.h"
 
 #include <gtest/gtest.h>
 

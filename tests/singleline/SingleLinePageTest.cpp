@@ -5,9 +5,9 @@
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
-#include "ui/truetype/TrueTypePreviewBox.h"
 #include "ui/widgets/FormSettings.h"
 #include "ui/widgets/PreviewFrame.h"
+#include "ui/widgets/TrueTypePreviewBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

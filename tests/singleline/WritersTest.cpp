@@ -12,7 +12,7 @@
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
-#include "ui/truetype/KreisForm.h"
+#include "ui/textpage/KreisForm.h"
 #include "ui/writers/EssiForm.h"
 #include "ui/writers/GCodeForm.h"
 

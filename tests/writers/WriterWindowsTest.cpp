@@ -10,11 +10,11 @@
 #include "ui/app/WindowSet.h"
 #include "ui/cnc/CNCForm.h"
 #include "ui/editor/TextEditorLF.h"
-#include "ui/truetype/KreisForm.h"
+#include "ui/textpage/KreisForm.h"
 #include "ui/truetype/TrueTypePage.h"
+#include "ui/truetype/TrueTypeWriters.h"
 #include "ui/writers/EssiForm.h"
 #include "ui/writers/GCodeForm.h"
-#include "ui/writers/TrueTypeWriters.h"
 #include "ui/writers/WriterRun.h"
 #include "writers/StoredSettings.h"
 

@@ -10,14 +10,14 @@
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
-#include "ui/truetype/KreisForm.h"
+#include "ui/textpage/KreisForm.h"
 #include "ui/truetype/TrueTypePage.h"
+#include "ui/truetype/TrueTypeWriters.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
 #include "ui/widgets/ProgramInfo.h"
 #include "ui/widgets/TranslateAll.h"
 #include "ui/writers/GCodeForm.h"
-#include "ui/writers/TrueTypeWriters.h"
 
 #include <QApplication>
 #include <QComboBox>

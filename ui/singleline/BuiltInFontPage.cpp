@@ -5,10 +5,10 @@
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
 #include "ui/singleline/FileDialogs.h"
-#include "ui/truetype/TrueTypePreviewBox.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/PreviewFrame.h"
 #include "ui/widgets/TranslateAll.h"
+#include "ui/widgets/TrueTypePreviewBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "ui/textpage/TextPage.h"
 
 #include "ui/textpage/PageControls.h"
-#include "ui/truetype/TrueTypePreviewBox.h"
 #include "ui/widgets/PreviewFrame.h"
+#include "ui/widgets/TrueTypePreviewBox.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "platform/font/FontEngine.h"
 #include "platform/font/FontResolver.h"
+#include "ui/textpage/KreisForm.h"
 #include "ui/textpage/PageControls.h"
-#include "ui/truetype/KreisForm.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
 #include "ui/widgets/PreviewFrame.h"

@@ -1,4 +1,4 @@
-#include "ui/writers/TrueTypeWriters.h"
+#include "ui/truetype/TrueTypeWriters.h"
 
 #include "platform/font/FontEngine.h"
 #include "ui/app/MainWindow.h"

@@ -1,4 +1,4 @@
-#include "ui/truetype/KreisForm.h"
+#include "ui/textpage/KreisForm.h"
 
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"

@@ -1,4 +1,4 @@
-#include "ui/truetype/TrueTypePreviewBox.h"
+#include "ui/widgets/TrueTypePreviewBox.h"
 
 #include <QPainter>
 

@@ -4,8 +4,9 @@
 #include <QWidget>
 #include <functional>
 
-// PaintBox1 of the TrueType page: paints an off-screen image of its own size
-// through the given painter function and copies it to the screen.
+// The preview box of the text pages (PaintBox1 of the TrueType page): paints
+// an off-screen image of its own size through the given painter function and
+// copies it to the screen.
 class TrueTypePreviewBox : public QWidget {
     Q_OBJECT
 public:
