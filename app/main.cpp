@@ -94,7 +94,7 @@ int runWindows(int argc, char** argv, const QStringList& arguments)
         windows.mainWindow().show();
     const int result = app.exec();
     const QString dxf = exitDxfFile(arguments);
-    if (!dxf.isEmpty() && !writeExitDxf(windows.mainWindow(), dxf)) {
+    if (!dxf.isEmpty() && !writeExitDxf(*windows.mainWindow().trueTypePage(), dxf)) {
         std::fprintf(stderr, "lettrax: the text was not written to %s\n", qPrintable(dxf));
         return result == 0 ? 1 : result;
     }

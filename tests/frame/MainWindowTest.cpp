@@ -46,6 +46,18 @@ TEST_F(MainWindowTest, HasSevenPagesOfWhichFiveShowTabs)
     EXPECT_EQ(windows.find("TStegVerschiebenForm")->windowTitle(), "Steg individuell verschieben...");
 }
 
+TEST_F(MainWindowTest, TheTranslateItemOpensTheTextTableEditorThroughTheWindowSet)
+{
+    WindowSet windows(*context);
+    QWidget* editor = windows.find("TTranslateForm");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->isVisible());
+    windows.mainWindow().languageMenu()->translateAction()->trigger();
+    EXPECT_TRUE(editor->isVisible());
+    editor->hide();
+    EXPECT_FALSE(windows.open("TNoSuchForm"));
+}
+
 TEST_F(MainWindowTest, StartsInEnglishWithoutOptionsFile)
 {
     WindowSet windows(*context);

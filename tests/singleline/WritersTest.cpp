@@ -39,7 +39,7 @@ protected:
         circleForm = std::make_unique<KreisForm>(context);
         page->setCircleDialog(circleForm.get());
         page->startUp();
-        writers = new AnsweredWriters<SingleLineWriters>(context, *page, *windows);
+        writers = new AnsweredWriters<SingleLineWriters>(context, *page, windows->writerLinks());
         page->Memo4->setPlainText("Lettrax .\n2. Zeile");
     }
     void TearDown() override

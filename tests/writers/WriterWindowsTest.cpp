@@ -175,7 +175,7 @@ protected:
         page = std::make_unique<TrueTypePage>(*context);
         circleForm = std::make_unique<KreisForm>(*context);
         page->setCircleDialog(circleForm.get());
-        writers = new AnsweredWriters<TrueTypeWriters>(*context, *page, *windows);
+        writers = new AnsweredWriters<TrueTypeWriters>(*context, *page, windows->writerLinks());
         page->Memo2->setPlainText("Lx");
         page->FontBox->setCurrentText("Liberation Sans");
     }
@@ -351,7 +351,7 @@ TEST_F(WriterDialogs, ExitDxfWritesThePagesTextWithTheDivisorInForce)
     ASSERT_NE(main.trueTypePage(), nullptr);
     main.trueTypePage()->Memo2->setPlainText("Ende\nzwei");
     const QString file = dataFile("exit.dxf");
-    ASSERT_TRUE(writeExitDxf(main, file));
+    ASSERT_TRUE(writeExitDxf(*main.trueTypePage(), file));
 
     TrueTypeText text;
     text.settings = main.trueTypePage()->settings();
@@ -359,7 +359,7 @@ TEST_F(WriterDialogs, ExitDxfWritesThePagesTextWithTheDivisorInForce)
     platform::FontEngine fonts;
     EXPECT_EQ(testsupport::readFile(file), trueTypeDxf(fonts, text, DxfTextOptions{})) << "divisor 72";
 
-    EXPECT_FALSE(writeExitDxf(main, dataFile("missing/exit.dxf")));
+    EXPECT_FALSE(writeExitDxf(*main.trueTypePage(), dataFile("missing/exit.dxf")));
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].section(QLatin1Char('|'), 1), MainMessage(texts, 8));
 }

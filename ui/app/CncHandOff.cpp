@@ -5,6 +5,7 @@
 #include "ui/cnc/CNCForm.h"
 #include "ui/editor/TextEditorLF.h"
 #include "ui/widgets/AppContext.h"
+#include "ui/widgets/WindowOpener.h"
 
 #include <QEvent>
 
@@ -62,4 +63,10 @@ bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const HandedProgr
     if (!context.commandLine)
         showModally(cnc);
     return true;
+}
+
+bool CncEditorHandOff::handProgram(const HandedProgram& program, QWidget* parent)
+{
+    CNCForm* cnc = windows_.get<CNCForm>(QStringLiteral("TCNCForm"));
+    return cnc && handProgramToCncEditor(context_, *cnc, program, parent);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QStringList>
+#include "ui/widgets/ProgramHandOff.h"
 
 class CNCForm;
-class QWidget;
+class WindowOpener;
 struct AppContext;
 
 // Hands a program the main window generated to the CNC editor: clears the
@@ -12,16 +12,17 @@ struct AppContext;
 // editor control and, unless a command-line job runs, shows the editor
 // window modally. When no file could be written the user is told
 // ("Konnte Datei nicht anlegen.") and false is returned.
-enum class HandedDialect { Mill, Essi };
-
-// A program for the editor and how the editor must read it: the window's
-// next show selects its dialect, and arc centres are read the way the
-// program writes them.
-struct HandedProgram {
-    QStringList lines;
-    HandedDialect dialect = HandedDialect::Mill;
-    bool absoluteArcCentres = false;
-};
-
 bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const HandedProgram& program,
                             QWidget* parent = nullptr);
+
+// The hand-off the top gives the pages: to the CNC editor among the windows.
+class CncEditorHandOff : public ProgramHandOff {
+public:
+    CncEditorHandOff(AppContext& context, const WindowOpener& windows) : context_(context), windows_(windows) {}
+
+    bool handProgram(const HandedProgram& program, QWidget* parent) override;
+
+private:
+    AppContext& context_;
+    const WindowOpener& windows_;
+};

@@ -103,8 +103,9 @@ void MainWindow::setWindowSet(WindowSet* windows)
     auto* circle = windows->get<KreisForm>(QStringLiteral("TKreisForm"));
     trueTypePage_->setCircleDialog(circle);
     singleLinePage_->setCircleDialog(circle);
-    new TrueTypeWriters(context_, *trueTypePage_, *windows);
-    new SingleLineWriters(context_, *singleLinePage_, *windows);
+    const WriterLinks links = windows->writerLinks();
+    new TrueTypeWriters(context_, *trueTypePage_, links);
+    new SingleLineWriters(context_, *singleLinePage_, links);
 }
 
 void MainWindow::buildMenus()
@@ -258,11 +259,8 @@ void MainWindow::chooseLanguage(int language)
 
 void MainWindow::openTranslateEditor()
 {
-    if (QWidget* editor = windows_ ? windows_->find(QStringLiteral("TTranslateForm")) : nullptr) {
-        editor->show();
-        editor->raise();
-        editor->activateWindow();
-    }
+    if (windows_)
+        windows_->open(QStringLiteral("TTranslateForm"));
 }
 
 void MainWindow::showAbout()

@@ -1,6 +1,7 @@
 #include "ui/app/WindowSet.h"
 
 #include "ui/app/AboutBox.h"
+#include "ui/app/CncHandOff.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/PlaceholderWindow.h"
 #include "ui/cnc/CNCForm.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/AppContext.h"
 #include "ui/writers/EssiForm.h"
 #include "ui/writers/GCodeForm.h"
+#include "ui/writers/TextWriters.h"
 
 #include <array>
 
@@ -69,7 +71,7 @@ const std::array<WindowRow, 35> kWindows{{
 
 } // namespace
 
-WindowSet::WindowSet(AppContext& context)
+WindowSet::WindowSet(AppContext& context) : handOff_(std::make_unique<CncEditorHandOff>(context, *this))
 {
     for (const WindowRow& row : kWindows) {
         const QString className = QString::fromLatin1(row.className);
@@ -89,6 +91,13 @@ WindowSet::~WindowSet()
     // Later windows may refer to earlier ones; free in reverse order.
     while (!owned_.empty())
         owned_.pop_back();
+}
+
+ProgramHandOff& WindowSet::handOff() const { return *handOff_; }
+
+WriterLinks WindowSet::writerLinks() const
+{
+    return {*this, *handOff_, mainWindow().noClosedPolylinesAction()};
 }
 
 MainWindow& WindowSet::mainWindow() const { return *static_cast<MainWindow*>(order_.front()); }

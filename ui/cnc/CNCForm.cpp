@@ -4,8 +4,6 @@
 #include "frame/SettingsStore.h"
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
-#include "ui/app/AboutBox.h"
-#include "ui/app/WindowSet.h"
 #include "ui/cnc/BackplotPage.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
@@ -21,6 +19,7 @@
 #include "ui/macro/ShowVariablesForm.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
+#include "ui/widgets/WindowOpener.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -106,7 +105,7 @@ void CNCForm::buildPages()
     connect(cncFiles_, &FileBrowserPage::folderChosen, this, [this](const QString& folder) { saveFolder_ = folder; });
 }
 
-void CNCForm::setWindowSet(const WindowSet& windows)
+void CNCForm::setWindowSet(const WindowOpener& windows)
 {
     CncDialogs d;
     d.options = windows.get<OptionenForm>(QStringLiteral("TOptionenForm"));

@@ -9,7 +9,6 @@
 #include <memory>
 
 struct AppContext;
-class AboutBox;
 class AusdruckberechnenForm;
 class BackplotPage;
 class DxfOptionsPage;
@@ -25,7 +24,7 @@ class QPrinter;
 class QTabWidget;
 class ShowVariablesForm;
 class TTextEditorLF;
-class WindowSet;
+class WindowOpener;
 
 // The dialogs the editor window opens; they live in the window set.
 struct CncDialogs {
@@ -47,7 +46,7 @@ public:
     explicit CNCForm(AppContext& context, QWidget* parent = nullptr);
     ~CNCForm() override;
 
-    void setWindowSet(const WindowSet& windows);
+    void setWindowSet(const WindowOpener& windows);
     void setDialogs(const CncDialogs& dialogs);
 
     TTextEditorLF* editor() const { return editor_; }

@@ -10,8 +10,8 @@ using namespace singleline;
 using writers::RunProgress;
 using writers::TextBounds;
 
-SingleLineWriters::SingleLineWriters(AppContext& context, SingleLinePage& page, WindowSet& windows)
-    : TextWriters(context, page, windows, QStringLiteral("DXF")), page_(page)
+SingleLineWriters::SingleLineWriters(AppContext& context, SingleLinePage& page, const WriterLinks& links)
+    : TextWriters(context, page, links, QStringLiteral("DXF")), page_(page)
 {
     setObjectName(QStringLiteral("SingleLineWriters"));
     attach(page.SaveAsDXFtheMLF, &SingleLineWriters::SaveAsDXFtheMLFClick);

@@ -12,7 +12,7 @@ class SingleLinePage;
 class SingleLineWriters : public TextWriters {
     Q_OBJECT
 public:
-    SingleLineWriters(AppContext& context, SingleLinePage& page, WindowSet& windows);
+    SingleLineWriters(AppContext& context, SingleLinePage& page, const WriterLinks& links);
     ~SingleLineWriters() override;
 
     void SaveAsDXFtheMLFClick();

@@ -1,15 +1,14 @@
 #include "ui/truetype/TrueTypeWriters.h"
 
 #include "platform/font/FontEngine.h"
-#include "ui/app/MainWindow.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/widgets/AppContext.h"
 #include "writers/TrueTypeSplineDxf.h"
 
 using namespace writers;
 
-TrueTypeWriters::TrueTypeWriters(AppContext& context, TrueTypePage& page, WindowSet& windows)
-    : TextWriters(context, page, windows, QStringLiteral("dxf")), page_(page)
+TrueTypeWriters::TrueTypeWriters(AppContext& context, TrueTypePage& page, const WriterLinks& links)
+    : TextWriters(context, page, links, QStringLiteral("dxf")), page_(page)
 {
     setObjectName(QStringLiteral("TrueTypeWriters"));
     attach(page.SaveASDXF, &TrueTypeWriters::SaveASDXFClick);
@@ -91,8 +90,8 @@ TextWriters::ProgramJob TrueTypeWriters::programJob()
                 RunProgress& progress) { return trueTypeEssi(fonts, text, essi, bounds, &progress); }};
 }
 
-bool writeExitDxf(MainWindow& mainWindow, const QString& fileName)
+bool writeExitDxf(TrueTypePage& page, const QString& fileName)
 {
-    auto* writers = mainWindow.findChild<TrueTypeWriters*>(QStringLiteral("TrueTypeWriters"));
+    auto* writers = page.findChild<TrueTypeWriters*>(QStringLiteral("TrueTypeWriters"));
     return writers && writers->savefileas(fileName);
 }

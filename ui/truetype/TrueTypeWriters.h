@@ -3,7 +3,6 @@
 #include "ui/writers/TextWriters.h"
 #include "writers/TrueTypeOutput.h"
 
-class MainWindow;
 class TrueTypePage;
 
 // The file output of the TrueType page: "Als DXF speichern...", "Als DXF
@@ -14,7 +13,7 @@ class TrueTypePage;
 class TrueTypeWriters : public TextWriters {
     Q_OBJECT
 public:
-    TrueTypeWriters(AppContext& context, TrueTypePage& page, WindowSet& windows);
+    TrueTypeWriters(AppContext& context, TrueTypePage& page, const WriterLinks& links);
     ~TrueTypeWriters() override;
 
     // savefileas: the page's text as outline DXF with the divisor in force,
@@ -38,6 +37,6 @@ private:
 };
 
 // The exit-time DXF of a start with one or two parameters: the TrueType
-// page's text written to fileName through the main window's page. Returns
-// false (after telling the user) when it could not be written.
-bool writeExitDxf(MainWindow& mainWindow, const QString& fileName);
+// page's text written to fileName through the page's writers. Returns false
+// (after telling the user) when it could not be written.
+bool writeExitDxf(TrueTypePage& page, const QString& fileName);

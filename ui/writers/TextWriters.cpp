@@ -2,13 +2,11 @@
 
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
-#include "ui/app/CncHandOff.h"
-#include "ui/app/MainWindow.h"
-#include "ui/app/WindowSet.h"
-#include "ui/cnc/CNCForm.h"
 #include "ui/textpage/KreisForm.h"
 #include "ui/textpage/TextPage.h"
 #include "ui/widgets/AppContext.h"
+#include "ui/widgets/ProgramHandOff.h"
+#include "ui/widgets/WindowOpener.h"
 #include "ui/writers/EssiForm.h"
 #include "ui/writers/GCodeForm.h"
 #include "ui/writers/WriterRun.h"
@@ -20,8 +18,8 @@
 
 using namespace writers;
 
-TextWriters::TextWriters(AppContext& context, TextPage& page, WindowSet& windows, const QString& dxfSuffix)
-    : QObject(&page), context_(context), page_(page), windows_(windows), dxfSuffix_(dxfSuffix)
+TextWriters::TextWriters(AppContext& context, TextPage& page, const WriterLinks& links, const QString& dxfSuffix)
+    : QObject(&page), context_(context), page_(page), links_(links), dxfSuffix_(dxfSuffix)
 {
 }
 
@@ -53,8 +51,7 @@ outline::CircleArrangement TextWriters::circle(double divisor) const
 
 bool TextWriters::noClosedPolylines() const
 {
-    const QAction* option = windows_.mainWindow().noClosedPolylinesAction();
-    return option && option->isChecked();
+    return links_.noClosedPolylines && links_.noClosedPolylines->isChecked();
 }
 
 void TextWriters::reportUnwritable() { context_.ask().error(&page_, QString(), MainMessage(context_.texts, 8)); }
@@ -151,10 +148,10 @@ void TextWriters::writeProgram(bool essi)
 bool TextWriters::chooseProgramSettings(bool essi, const TextBounds& bounds)
 {
     if (essi) {
-        EssiForm* form = windows_.get<EssiForm>(QStringLiteral("TESSIForm"));
+        EssiForm* form = links_.windows.get<EssiForm>(QStringLiteral("TESSIForm"));
         return form && execEssiForm(*form) == QDialog::Accepted;
     }
-    GCodeForm* form = windows_.get<GCodeForm>(QStringLiteral("TGCodeForm"));
+    GCodeForm* form = links_.windows.get<GCodeForm>(QStringLiteral("TGCodeForm"));
     if (!form)
         return false;
     form->setTextSize(bounds.width(), bounds.height());
@@ -168,10 +165,10 @@ void TextWriters::writeMeasured(const ProgramJob& job, const TextBounds& bounds,
     EssiSettings essiSettings;
     ScaleProblem problem = ScaleProblem::None;
     if (essi) {
-        essiSettings = windows_.get<EssiForm>(QStringLiteral("TESSIForm"))->settings();
+        essiSettings = links_.windows.get<EssiForm>(QStringLiteral("TESSIForm"))->settings();
         problem = essiScale(essiSettings, bounds, scale);
     } else {
-        gcode = windows_.get<GCodeForm>(QStringLiteral("TGCodeForm"))->settings();
+        gcode = links_.windows.get<GCodeForm>(QStringLiteral("TGCodeForm"))->settings();
         problem = gcodeScale(gcode, bounds, scale);
     }
     if (problem != ScaleProblem::None) {
@@ -188,11 +185,9 @@ void TextWriters::writeMeasured(const ProgramJob& job, const TextBounds& bounds,
         },
         [=, this](bool completed) {
             if (completed && program->ok()) {
-                if (CNCForm* cnc = windows_.get<CNCForm>(QStringLiteral("TCNCForm")))
-                    handProgramToCncEditor(context_, *cnc,
-                                           {program->lines, essi ? HandedDialect::Essi : HandedDialect::Mill,
-                                            !essi && gcode.absoluteArcCentres},
-                                           &page_);
+                links_.handOff.handProgram(
+                    {program->lines, essi ? HandedDialect::Essi : HandedDialect::Mill, !essi && gcode.absoluteArcCentres},
+                    &page_);
             } else if (completed) {
                 showScaleProblem(program->problem);
             }

@@ -12,9 +12,23 @@
 
 class EssiForm;
 class GCodeForm;
+class ProgramHandOff;
+class QAction;
 class TextPage;
-class WindowSet;
+class WindowOpener;
 struct AppContext;
+
+// What a page's writers take from the program around them; the application's
+// top fills it in.
+struct WriterLinks {
+    // Where the G-code and ESSI dialogs ("TGCodeForm", "TESSIForm") are found.
+    const WindowOpener& windows;
+    // Where a written program goes.
+    ProgramHandOff& handOff;
+    // The main window's "Keine geschlossenen Polylines erzeugen, sondern
+    // einzelne Linien" option; none means closed polylines.
+    const QAction* noClosedPolylines = nullptr;
+};
 
 // How a text page's buttons write: a DXF file after the save dialog, or a
 // G-code or ESSI program through its dialog to the CNC editor. The work runs
@@ -38,7 +52,7 @@ signals:
 
 protected:
     // dxfSuffix: what the save dialog appends to a name without one.
-    TextWriters(AppContext& context, TextPage& page, WindowSet& windows, const QString& dxfSuffix);
+    TextWriters(AppContext& context, TextPage& page, const WriterLinks& links, const QString& dxfSuffix);
 
     // The save dialog of the DXF buttons; empty when cancelled.
     virtual QString chooseDxfFile();
@@ -111,7 +125,7 @@ private:
     void end();
 
     TextPage& page_;
-    WindowSet& windows_;
+    WriterLinks links_;
     QString dxfSuffix_;
     bool busy_ = false;
 };
