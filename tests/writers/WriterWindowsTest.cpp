@@ -18,10 +18,12 @@
 #include "ui/writers/WriterRun.h"
 #include "writers/StoredSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProgressDialog>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace writers;
 
@@ -342,6 +345,27 @@ TEST(WriterRunTest, CancelStopsTheWorkAndReportsItIncomplete)
     run->progressDialog()->cancel();
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
     EXPECT_FALSE(completedResult);
+}
+
+// A quick run is over before its progress dialog's delay; the dialog a
+// finished run opens next (the G-code settings, shown modally) must not get
+// the progress dialog popping up over it and blocking it.
+TEST(WriterRunTest, AQuickRunShowsNoProgressOverTheDialogThatFollows)
+{
+    bool done = false;
+    bool progressShown = false;
+    WriterRun::start(
+        nullptr, "…", "Abbrechen", 1, [](outline::FontEngineInterface&, RunProgress&) {},
+        [&](bool) {
+            QEventLoop dialog;
+            QTimer::singleShot(800, &dialog, &QEventLoop::quit);
+            dialog.exec();
+            for (QWidget* window : QApplication::topLevelWidgets())
+                progressShown = progressShown || (window->objectName() == "WriterProgress" && window->isVisible());
+            done = true;
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    EXPECT_FALSE(progressShown);
 }
 
 TEST_F(WriterDialogs, ExitDxfWritesThePagesTextWithTheDivisorInForce)

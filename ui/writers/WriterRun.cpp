@@ -76,7 +76,10 @@ void WriterRun::cancel() { progress_.cancel = true; }
 void WriterRun::workDone()
 {
     timer_->stop();
-    dialog_->hide();
+    // Gone at once, not merely hidden: its delayed first show would still
+    // fire over a dialog that `finished` opens modally, and block it.
+    delete dialog_;
+    dialog_ = nullptr;
     thread_->wait();
     const bool completed = completed_ && !progress_.cancel.load();
     Finished finished = std::move(finished_);

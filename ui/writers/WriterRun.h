@@ -36,6 +36,7 @@ public:
 
     // Asks the work to stop at its next character.
     void cancel();
+    // nullptr once the work has ended.
     QProgressDialog* progressDialog() const { return dialog_; }
 
 private:
