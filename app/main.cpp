@@ -3,6 +3,7 @@
 #include "frame/CommandLineJob.h"
 #include "ui/cnc/CNCForm.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/DesktopConventions.h"
 #include "ui/frame/MainWindow.h"
 #include "ui/frame/ProgramInfo.h"
 #include "ui/frame/WindowSet.h"
@@ -85,6 +86,7 @@ int runWindows(int argc, char** argv, const QStringList& arguments)
     QApplication::setApplicationName(QString::fromUtf16(kApplicationTitle));
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
+    desktopconventions::install();
     const auto setup = AppSetup::load();
     AppContext context{setup->folders, setup->texts, *setup->settings};
     WindowSet windows(context);

@@ -9,6 +9,7 @@
 #include "ui/frame/FormSettings.h"
 #include "ui/frame/LanguageMenu.h"
 #include "ui/frame/ProgramInfo.h"
+#include "ui/frame/QtTranslations.h"
 #include "ui/frame/TranslateAll.h"
 #include "ui/frame/WindowSet.h"
 #include "ui/singleline/BuiltInFontPage.h"
@@ -206,6 +207,7 @@ void MainWindow::startUp()
     TextTable& texts = context_.texts;
     RegisterMessageLists(texts);
     texts.setLanguage(languagesetto_);
+    qttranslations::apply(languagesetto_);
     if (languagesetto_ != 0 && windows_) {
         for (QWidget* window : windows_->all())
             TranslateAll(texts, window);
@@ -252,6 +254,8 @@ void MainWindow::chooseLanguage(int language)
 {
     TextTable& texts = context_.texts;
     texts.setLanguage(language);
+    // Qt's own dialogs follow at once, like the messages shown from now on.
+    qttranslations::apply(language);
     context_.ask().information(this, MainMessage(texts, 2), MainMessage(texts, 1));
     SaveOptions();
 }

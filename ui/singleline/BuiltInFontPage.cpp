@@ -9,6 +9,7 @@
 #include "ui/frame/TranslateAll.h"
 #include "ui/singleline/FileDialogs.h"
 #include "ui/truetype/TrueTypePreviewBox.h"
+#include "ui/frame/StartFolders.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -87,11 +88,13 @@ void BuiltInFontPage::SaveAsDxfClick()
 {
     FileDialogs standard;
     FileDialogs& dialogs = dialogs_ ? *dialogs_ : standard;
-    const QString fileName = dialogs.saveFileName(this, context_.folders.dataFolder(false),
+    const QString fileName = dialogs.saveFileName(this, startfolders::folder(context_, startfolders::Kind::Output),
                                                   context_.texts.Translate(u"DXF-Dateien (*.dxf)"),
                                                   QStringLiteral("DXF"));
-    if (!fileName.isEmpty())
-        savefileas2(fileName);
+    if (fileName.isEmpty())
+        return;
+    startfolders::remember(context_, startfolders::Kind::Output, fileName);
+    savefileas2(fileName);
 }
 
 void BuiltInFontPage::paintPreview(QImage& image)
