@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -62,29 +63,18 @@ TEST(DialogPlacement, DialogsOpenCentredOnTheirWindowWithinTheScreen)
 
 TEST(QtTranslations, QtTextsFollowTheLanguage)
 {
-    struct Case {
-        int language;
-        const char* context;
-        const char* source;
-    };
-    // A button of every message box and a label of the file dialog.
-    const Case cases[] = {
-        {0, "QPlatformTheme", "Cancel"}, {0, "QFileDialog", "Look in:"},
-        {2, "QPlatformTheme", "Cancel"}, {2, "QFileDialog", "Look in:"},
-        {3, "QFileDialog", "Look in:"},
-        {4, "QPlatformTheme", "Cancel"}, {4, "QFileDialog", "Look in:"},
-        {5, "QPlatformTheme", "Cancel"}, {5, "QFileDialog", "Look in:"},
-        {6, "QPlatformTheme", "Cancel"}, {6, "QFileDialog", "Look in:"},
-        {7, "QFileDialog", "Look in:"},
-        {8, "QPlatformTheme", "Cancel"}, {8, "QFileDialog", "Look in:"},
-        {9, "QPlatformTheme", "Cancel"}, {9, "QFileDialog", "Look in:"},
-        {10, "QPlatformTheme", "Cancel"}, {10, "QFileDialog", "Look in:"},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(qttranslations::apply(c.language)) << qttranslations::localeName(c.language).toStdString();
-        EXPECT_NE(QCoreApplication::translate(c.context, c.source), QString::fromLatin1(c.source))
-            << qttranslations::localeName(c.language).toStdString() << " " << c.source;
+    // A button of every message box and the file dialog's save button; the
+    // older Swedish catalogue has no "Look in:".
+    for (int language : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+        const std::string locale = qttranslations::localeName(language).toStdString();
+        ASSERT_TRUE(qttranslations::apply(language)) << locale;
+        EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel") << locale;
+        EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Save"), "&Save") << locale;
+        if (language != 3)
+            EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:") << locale;
     }
+    ASSERT_TRUE(qttranslations::apply(7));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Save"), "&Gravar") << "not the European catalogue first";
     // English needs no catalogue, and the one in force before is gone.
     EXPECT_FALSE(qttranslations::apply(1));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");

@@ -40,6 +40,7 @@ const AssignCase kAssignCases[] = {
     {"a literal ampersand stays", {"Save && Close", "Schließen"}, {"&Save && Close", "S&chließen"}},
     {"shortcut text after a tab is not used", {"B", "B\tCtrl+X"}, {"&B", "B\tCtrl+X"}},
     {"Cyrillic words", {"Файл", "Формат", "Правка"}, {"&Файл", "Ф&ормат", "&Правка"}},
+    {"an item moves aside so a later one gets its only letter", {"Ab", "A"}, {"A&b", "&A"}},
     {"no free letter leaves the text as it was", {"A", "a", "..."}, {"&A", "a", "..."}},
     {"empty texts stay empty", {"", "Hilfe"}, {"", "&Hilfe"}},
 };
@@ -97,7 +98,7 @@ TEST_F(FrameFixture, TranslationLooksUpTextsThatAlreadyHaveMnemonics)
     TranslateAll(texts, &window);
     EXPECT_EQ(mnemonics::stripped(file->title()), texts.Translate(u"Datei"));
     EXPECT_EQ(mnemonics::stripped(save->text()), texts.Translate(u"Speichern"));
-    EXPECT_LT(texts.findRecord("&Datei"), 0) << "a text with its marker was learned as a new key";
+    EXPECT_LT(texts.findRecord(u"&Datei"), 0) << "a text with its marker was learned as a new key";
 }
 
 // Every menu of a window: its menu bar and every popup it owns.

@@ -110,7 +110,7 @@ void CNCForm::buildFileMenu()
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     file->addSeparator();
-    QAction* quit = addItem(file, u"Beenden");
+    QAction* quit = addItem(file, u"Beenden", QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     chooseOpenFile = [this] {
@@ -263,7 +263,7 @@ void CNCForm::Ansichteinstellungen1Click()
 void CNCForm::buildHelpMenu()
 {
     QMenu* help = menuBar()->addMenu(QStringLiteral("Hilfe"));
-    QAction* contents = addItem(help, u"Hilfe...");
+    QAction* contents = addItem(help, u"Hilfe...", QKeySequence::HelpContents);
     connect(contents, &QAction::triggered, this, &CNCForm::Hilfe1Click);
     QAction* about = addItem(help, u"Über das Programm...");
     connect(about, &QAction::triggered, this, [this] {

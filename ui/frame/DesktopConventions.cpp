@@ -86,11 +86,12 @@ QObject* installDialogPlacer()
 {
     if (!qApp)
         return nullptr;
-    if (auto* placer = qApp->findChild<DialogPlacer*>(QString(), Qt::FindDirectChildrenOnly))
-        return placer;
-    auto* placer = new DialogPlacer(qApp);
-    qApp->installEventFilter(placer);
-    return placer;
+    static QPointer<DialogPlacer> installed;
+    if (!installed) {
+        installed = new DialogPlacer(qApp);
+        qApp->installEventFilter(installed);
+    }
+    return installed;
 }
 
 void install()

@@ -115,6 +115,8 @@ void MainWindow::buildMenus()
     // Projects are stored once every page they hold is there.
     QAction* openProject = file->addAction(QStringLiteral("Projekt öffnen..."));
     QAction* saveProject = file->addAction(QStringLiteral("Projekt speichern unter..."));
+    openProject->setShortcut(QKeySequence::Open);
+    saveProject->setShortcut(QKeySequence::SaveAs);
     openProject->setEnabled(false);
     saveProject->setEnabled(false);
 

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace mnemonics {
@@ -53,11 +55,20 @@ int score(const QString& text, qsizetype i)
     return value;
 }
 
-// The best free character of a text without a marker, or -1.
-qsizetype bestFree(const QString& text, const QSet<QChar>& used)
+struct Candidate {
+    QChar key;
+    qsizetype index; // in the text without its marker
+};
+
+// The letters and digits of a caption that could be its mnemonic, one per
+// key, best first.
+std::vector<Candidate> candidates(const QString& text, qsizetype marked)
 {
-    qsizetype best = -1;
-    int bestScore = -1;
+    struct Scored {
+        Candidate candidate;
+        int score;
+    };
+    std::vector<Scored> scored;
     const qsizetype end = captionEnd(text);
     for (qsizetype i = 0; i < end; ++i) {
         const QChar c = text[i];
@@ -65,16 +76,78 @@ qsizetype bestFree(const QString& text, const QSet<QChar>& used)
             ++i; // a literal "&&"
             continue;
         }
-        if (!c.isLetterOrNumber() || used.contains(keyOf(c)))
+        if (!c.isLetterOrNumber())
             continue;
-        const int s = score(text, i);
-        if (s > bestScore) {
-            best = i;
-            bestScore = s;
+        // The text's own mark comes first.
+        scored.push_back({{keyOf(c), i}, i == marked ? 1000 : score(text, i)});
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    std::vector<Candidate> result;
+    for (const Scored& s : scored) {
+        if (std::none_of(result.begin(), result.end(), [&](const Candidate& c) { return c.key == s.candidate.key; }))
+            result.push_back(s.candidate);
+    }
+    return result;
+}
+
+// Chooses one key per item, no key twice: items in menu order take their
+// best free key, then an item left without one takes a key from an earlier
+// item that can move to another (augmenting paths), so as many items as
+// possible get a mnemonic.
+class KeyChoice {
+public:
+    explicit KeyChoice(std::vector<std::vector<Candidate>> options) : options_(std::move(options))
+    {
+        chosen_.assign(options_.size(), -1);
+        for (std::size_t n = 0; n < options_.size(); ++n) {
+            for (std::size_t k = 0; k < options_[n].size(); ++k) {
+                if (!owner_.contains(options_[n][k].key)) {
+                    take(n, k);
+                    break;
+                }
+            }
+        }
+        for (std::size_t n = 0; n < options_.size(); ++n) {
+            if (chosen_[n] < 0) {
+                QSet<QChar> visited;
+                reassign(n, visited);
+            }
         }
     }
-    return best;
-}
+
+    // The index of the chosen character in item n's text, or -1.
+    qsizetype index(std::size_t n) const
+    {
+        return chosen_[n] < 0 ? -1 : options_[n][std::size_t(chosen_[n])].index;
+    }
+
+private:
+    void take(std::size_t n, std::size_t k)
+    {
+        chosen_[n] = int(k);
+        owner_.insert(options_[n][k].key, n);
+    }
+
+    bool reassign(std::size_t n, QSet<QChar>& visited)
+    {
+        for (std::size_t k = 0; k < options_[n].size(); ++k) {
+            const QChar key = options_[n][k].key;
+            if (visited.contains(key))
+                continue;
+            visited.insert(key);
+            const auto holder = owner_.find(key);
+            if (holder == owner_.end() || reassign(holder.value(), visited)) {
+                take(n, k);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::vector<Candidate>> options_;
+    std::vector<int> chosen_;
+    QHash<QChar, std::size_t> owner_;
+};
 
 } // namespace
 
@@ -96,30 +169,31 @@ QString stripped(const QString& text)
 
 QStringList assign(const QStringList& texts)
 {
-    QStringList result = texts;
-    QSet<QChar> used;
-    std::vector<bool> done(std::size_t(texts.size()), false);
-    // Marks the texts already carry are kept where they do not clash.
-    for (qsizetype n = 0; n < result.size(); ++n) {
-        const qsizetype i = markedIndex(result[n]);
-        if (i < 0)
-            continue;
-        const QChar key = keyOf(result[n][i]);
-        if (result[n][i].isLetterOrNumber() && !used.contains(key)) {
-            used.insert(key);
-            done[std::size_t(n)] = true;
-        } else {
-            result[n] = stripped(result[n]);
-        }
+    QStringList plain;
+    std::vector<std::vector<Candidate>> options;
+    for (const QString& text : texts) {
+        const qsizetype marked = markedIndex(text);
+        plain.append(stripped(text));
+        options.push_back(candidates(plain.back(), marked < 0 ? -1 : marked - 1));
     }
-    for (qsizetype n = 0; n < result.size(); ++n) {
-        if (done[std::size_t(n)] || result[n].isEmpty())
-            continue;
-        const qsizetype i = bestFree(result[n], used);
-        if (i < 0)
-            continue;
-        used.insert(keyOf(result[n][i]));
-        result[n].insert(i, QLatin1Char('&'));
+    // Items with a mark of their own claim it first, in menu order.
+    std::vector<std::size_t> order;
+    for (qsizetype n = 0; n < texts.size(); ++n)
+        if (markedIndex(texts[n]) >= 0)
+            order.push_back(std::size_t(n));
+    for (qsizetype n = 0; n < texts.size(); ++n)
+        if (markedIndex(texts[n]) < 0)
+            order.push_back(std::size_t(n));
+    std::vector<std::vector<Candidate>> ordered;
+    for (std::size_t n : order)
+        ordered.push_back(options[n]);
+    const KeyChoice choice(std::move(ordered));
+
+    QStringList result = plain;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const qsizetype at = choice.index(i);
+        if (at >= 0)
+            result[qsizetype(order[i])].insert(at, QLatin1Char('&'));
     }
     return result;
 }
@@ -215,11 +289,12 @@ QObject* installKeeper()
 {
     if (!qApp)
         return nullptr;
-    if (auto* keeper = qApp->findChild<Keeper*>(QString(), Qt::FindDirectChildrenOnly))
-        return keeper;
-    auto* keeper = new Keeper(qApp);
-    qApp->installEventFilter(keeper);
-    return keeper;
+    static QPointer<Keeper> installed;
+    if (!installed) {
+        installed = new Keeper(qApp);
+        qApp->installEventFilter(installed);
+    }
+    return installed;
 }
 
 } // namespace mnemonics
