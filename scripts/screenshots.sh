@@ -51,19 +51,27 @@ mkdir -p "$data" "$HOME/Documents"
 printf "\\$(printf %03o "$language")\\000\\000\\000\\003\\000\\000\\000\\003\\000\\000\\000\\003\\000\\000\\000" \
     >"$data/options.dat"
 
-# Waits for the first visible window of a process and grabs it with its
-# frame.
-shoot() { # pid file
-    window=$(xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
+# The first visible window of a process.
+window_of() { # pid
+    xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1
+}
+
+# Grabs a window with its frame once it has settled.
+shoot() { # window file
     sleep 3
-    import -frame -window "$window" "$2"
+    import -frame -window "$1" "$2"
     echo "screenshots: wrote $2"
 }
 
 "$program" &
 main=$!
 pids="$pids $main"
-shoot "$main" "$folder/main-window.png"
+window=$(window_of "$main")
+sleep 2
+# A word in the "Lettering:" box of the TrueType page, for the preview.
+xdotool mousemove --window "$window" 170 240 click 1
+xdotool type --delay 60 "Lettrax"
+shoot "$window" "$folder/main-window.png"
 kill "$main"
 
 # The CNC editor with a program the main window's G-code job writes.
@@ -71,5 +79,5 @@ kill "$main"
 "$program" --cnc "$work/lettrax.nc" &
 cnc=$!
 pids="$pids $cnc"
-shoot "$cnc" "$folder/cnc-editor.png"
+shoot "$(window_of "$cnc")" "$folder/cnc-editor.png"
 kill "$cnc"

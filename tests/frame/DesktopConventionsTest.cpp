@@ -5,6 +5,8 @@
 #include "FrameFixture.h"
 
 #include "frame/SettingsStore.h"
+#include "ui/cnc/CNCForm.h"
+#include "ui/cnc/FileBrowserPage.h"
 #include "ui/cnc/OptionenForm.h"
 #include "ui/frame/DesktopConventions.h"
 #include "ui/frame/QtTranslations.h"
@@ -13,6 +15,10 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QToolBar>
+#include <QWidgetAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -143,6 +149,31 @@ TEST_F(FrameFixture, ColourButtonsShowTheirColour)
     form.chooseColor = [](const QColor&) { return QColor(0x0000FF); };
     form.colorButton(3)->click();
     EXPECT_EQ(centre(3), 0x0000FFu);
+}
+
+TEST_F(FrameFixture, CncEditorShowsItsToolsAsIconsAndListsEveryProgramType)
+{
+    CNCForm form(*context);
+    // The size the window opens with on a 1600 x 1000 screen.
+    const int width = 1400;
+    const QList<QToolBar*> bars = form.findChildren<QToolBar*>();
+    ASSERT_EQ(bars.size(), 3);
+    for (QToolBar* bar : bars) {
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_LE(bar->sizeHint().width(), width - 40) << bar->objectName().toStdString() << " overflows";
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator() || qobject_cast<QWidgetAction*>(action))
+                continue;
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+            EXPECT_FALSE(action->toolTip().isEmpty()) << action->text().toStdString();
+        }
+    }
+    QFileSystemModel* files = form.cncFilesPage()->fileModel();
+    for (const char* pattern : {"*.ngc", "*.gcode", "*.tap", "*.nc", "*.cnc"})
+        EXPECT_TRUE(files->nameFilters().contains(pattern)) << pattern;
+    ASSERT_NE(files->iconProvider(), nullptr);
+    EXPECT_FALSE(files->iconProvider()->icon(QAbstractFileIconProvider::Folder).isNull());
+    EXPECT_FALSE(files->iconProvider()->icon(QAbstractFileIconProvider::File).isNull());
 }
 
 } // namespace

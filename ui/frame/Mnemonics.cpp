@@ -58,6 +58,7 @@ int score(const QString& text, qsizetype i)
 struct Candidate {
     QChar key;
     qsizetype index; // in the text without its marker
+    int score;
 };
 
 // The letters and digits of a caption that could be its mnemonic, one per
@@ -79,7 +80,8 @@ std::vector<Candidate> candidates(const QString& text, qsizetype marked)
         if (!c.isLetterOrNumber())
             continue;
         // The text's own mark comes first.
-        scored.push_back({{keyOf(c), i}, i == marked ? 1000 : score(text, i)});
+        const int value = i == marked ? 1000 : score(text, i);
+        scored.push_back({{keyOf(c), i, value}, value});
     }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
     std::vector<Candidate> result;
@@ -90,8 +92,9 @@ std::vector<Candidate> candidates(const QString& text, qsizetype marked)
     return result;
 }
 
-// Chooses one key per item, no key twice: items in menu order take their
-// best free key, then an item left without one takes a key from an earlier
+// Chooses one key per item, no key twice: the best-scored choices of all
+// items are taken first (a first letter before a later word's), in menu
+// order among equals; then an item left without one takes a key from an
 // item that can move to another (augmenting paths), so as many items as
 // possible get a mnemonic.
 class KeyChoice {
@@ -99,13 +102,20 @@ public:
     explicit KeyChoice(std::vector<std::vector<Candidate>> options) : options_(std::move(options))
     {
         chosen_.assign(options_.size(), -1);
-        for (std::size_t n = 0; n < options_.size(); ++n) {
-            for (std::size_t k = 0; k < options_[n].size(); ++k) {
-                if (!owner_.contains(options_[n][k].key)) {
-                    take(n, k);
-                    break;
-                }
-            }
+        struct Option {
+            std::size_t item;
+            std::size_t k;
+        };
+        std::vector<Option> all;
+        for (std::size_t n = 0; n < options_.size(); ++n)
+            for (std::size_t k = 0; k < options_[n].size(); ++k)
+                all.push_back({n, k});
+        std::stable_sort(all.begin(), all.end(), [this](const Option& a, const Option& b) {
+            return options_[a.item][a.k].score > options_[b.item][b.k].score;
+        });
+        for (const Option& o : all) {
+            if (chosen_[o.item] < 0 && !owner_.contains(options_[o.item][o.k].key))
+                take(o.item, o.k);
         }
         for (std::size_t n = 0; n < options_.size(); ++n) {
             if (chosen_[n] < 0) {
