@@ -1,5 +1,6 @@
 #include "ui/frame/DesktopConventions.h"
 
+#include "ui/frame/AppEventFilter.h"
 #include "ui/frame/Mnemonics.h"
 #include "ui/frame/ThemeIcons.h"
 
@@ -82,17 +83,7 @@ void centreOn(QWidget* dialog, const QWidget* over)
     dialog->move(topLeft);
 }
 
-QObject* installDialogPlacer()
-{
-    if (!qApp)
-        return nullptr;
-    static QPointer<DialogPlacer> installed;
-    if (!installed) {
-        installed = new DialogPlacer(qApp);
-        qApp->installEventFilter(installed);
-    }
-    return installed;
-}
+QObject* installDialogPlacer() { return installAppEventFilter<DialogPlacer>(); }
 
 void install()
 {

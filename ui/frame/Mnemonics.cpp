@@ -1,5 +1,7 @@
 #include "ui/frame/Mnemonics.h"
 
+#include "ui/frame/AppEventFilter.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -65,11 +67,7 @@ struct Candidate {
 // key, best first.
 std::vector<Candidate> candidates(const QString& text, qsizetype marked)
 {
-    struct Scored {
-        Candidate candidate;
-        int score;
-    };
-    std::vector<Scored> scored;
+    std::vector<Candidate> all;
     const qsizetype end = captionEnd(text);
     for (qsizetype i = 0; i < end; ++i) {
         const QChar c = text[i];
@@ -80,14 +78,13 @@ std::vector<Candidate> candidates(const QString& text, qsizetype marked)
         if (!c.isLetterOrNumber())
             continue;
         // The text's own mark comes first.
-        const int value = i == marked ? 1000 : score(text, i);
-        scored.push_back({{keyOf(c), i, value}, value});
+        all.push_back({keyOf(c), i, i == marked ? 1000 : score(text, i)});
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     std::vector<Candidate> result;
-    for (const Scored& s : scored) {
-        if (std::none_of(result.begin(), result.end(), [&](const Candidate& c) { return c.key == s.candidate.key; }))
-            result.push_back(s.candidate);
+    for (const Candidate& c : all) {
+        if (std::none_of(result.begin(), result.end(), [&](const Candidate& r) { return r.key == c.key; }))
+            result.push_back(c);
     }
     return result;
 }
@@ -179,31 +176,19 @@ QString stripped(const QString& text)
 
 QStringList assign(const QStringList& texts)
 {
-    QStringList plain;
+    QStringList result;
     std::vector<std::vector<Candidate>> options;
     for (const QString& text : texts) {
         const qsizetype marked = markedIndex(text);
-        plain.append(stripped(text));
-        options.push_back(candidates(plain.back(), marked < 0 ? -1 : marked - 1));
+        result.append(stripped(text));
+        // A mark of the text's own is claimed before any other choice.
+        options.push_back(candidates(result.back(), marked < 0 ? -1 : marked - 1));
     }
-    // Items with a mark of their own claim it first, in menu order.
-    std::vector<std::size_t> order;
-    for (qsizetype n = 0; n < texts.size(); ++n)
-        if (markedIndex(texts[n]) >= 0)
-            order.push_back(std::size_t(n));
-    for (qsizetype n = 0; n < texts.size(); ++n)
-        if (markedIndex(texts[n]) < 0)
-            order.push_back(std::size_t(n));
-    std::vector<std::vector<Candidate>> ordered;
-    for (std::size_t n : order)
-        ordered.push_back(options[n]);
-    const KeyChoice choice(std::move(ordered));
-
-    QStringList result = plain;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const qsizetype at = choice.index(i);
+    const KeyChoice choice(std::move(options));
+    for (qsizetype n = 0; n < result.size(); ++n) {
+        const qsizetype at = choice.index(std::size_t(n));
         if (at >= 0)
-            result[qsizetype(order[i])].insert(at, QLatin1Char('&'));
+            result[n].insert(at, QLatin1Char('&'));
     }
     return result;
 }
@@ -295,16 +280,6 @@ private:
 
 } // namespace
 
-QObject* installKeeper()
-{
-    if (!qApp)
-        return nullptr;
-    static QPointer<Keeper> installed;
-    if (!installed) {
-        installed = new Keeper(qApp);
-        qApp->installEventFilter(installed);
-    }
-    return installed;
-}
+QObject* installKeeper() { return installAppEventFilter<Keeper>(); }
 
 } // namespace mnemonics

@@ -6,6 +6,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QObject;
 class QWidget;
 
 // Alt mnemonics for menus, chosen after the texts are translated, so the
