@@ -20,7 +20,7 @@ namespace {
 // one the user worked in last.
 class DialogPlacer : public QObject {
 public:
-    explicit DialogPlacer(QObject* parent) : QObject(parent) {}
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -217,7 +217,7 @@ namespace {
 
 class Keeper : public QObject {
 public:
-    explicit Keeper(QObject* parent) : QObject(parent) {}
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
