@@ -9,7 +9,7 @@ export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_f
 CMAKE_COMMON := -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
                 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps build run test check-build clean
+.PHONY: deps build run install test check-build clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -22,6 +22,15 @@ build: deps $(RELEASE)/build.ninja
 
 run: build
 	$(RELEASE)/app/lettrax
+
+# Installs the program with its menu entries, icon and file types
+# (PREFIX=/usr/local for everyone, as root).
+PREFIX ?= $(HOME)/.local
+install: build
+	cmake --install $(RELEASE) --prefix "$(PREFIX)"
+	-update-mime-database "$(PREFIX)/share/mime" 2>/dev/null
+	-update-desktop-database "$(PREFIX)/share/applications" 2>/dev/null
+	-gtk-update-icon-cache -f -t "$(PREFIX)/share/icons/hicolor" 2>/dev/null
 
 # One sanitizer build serves the tests, the fuzz targets and the benchmarks.
 $(CHECK)/build.ninja: | deps

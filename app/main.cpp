@@ -6,6 +6,7 @@
 #include "ui/cnc/CNCForm.h"
 #include "ui/truetype/TrueTypeWriters.h"
 #include "ui/widgets/AppContext.h"
+#include "ui/widgets/DesktopConventions.h"
 #include "ui/widgets/ProgramInfo.h"
 
 #include <QApplication>
@@ -85,6 +86,7 @@ int runWindows(int argc, char** argv, const QStringList& arguments)
     QApplication::setApplicationName(QString::fromUtf16(kApplicationTitle));
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
+    desktopconventions::install();
     const auto setup = AppSetup::load();
     AppContext context{setup->folders, setup->texts, *setup->settings};
     WindowSet windows(context);

@@ -40,14 +40,17 @@ public:
     std::deque<QString> answers;
     std::vector<QString> filters;
     std::vector<QString> suffixes;
+    std::vector<QString> folders; // where each dialog started
 
-    QString openFileName(QWidget*, const QString&, const QString& filter) override
+    QString openFileName(QWidget*, const QString& folder, const QString& filter) override
     {
+        folders.push_back(folder);
         filters.push_back(filter);
         return next();
     }
-    QString saveFileName(QWidget*, const QString&, const QString& filter, const QString& suffix) override
+    QString saveFileName(QWidget*, const QString& folder, const QString& filter, const QString& suffix) override
     {
+        folders.push_back(folder);
         filters.push_back(filter);
         suffixes.push_back(suffix);
         return next();

@@ -219,6 +219,31 @@ TEST(SingleLineFonts, OpenSaveNewFontAndNewCharacter)
     EXPECT_FALSE(fonts.OpenBtnClick(rig.page.get())) << "cancelled";
 }
 
+TEST(SingleLinePage, FontDialogsStartWhereTheLastFontOfTheirKindWas)
+{
+    Rig rig;
+    SingleLineFonts& fonts = rig.page->fonts();
+    const QString elsewhere = rig.folders.dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::copy(rig.folders.program + "/Arial.mlf", elsewhere + "/Mine.mlf"));
+
+    // "Schriftart laden..." starts among the shipped fonts, saving where the
+    // font list reads the user's fonts.
+    rig.dialogs.answers = {elsewhere + "/Mine.mlf", elsewhere + "/Copy.mlf", QString(), QString()};
+    EXPECT_TRUE(fonts.OpenBtnClick(rig.page.get()));
+    EXPECT_EQ(rig.dialogs.folders.back(), rig.folders.program);
+    EXPECT_TRUE(fonts.SaveBtnClick(rig.page.get()));
+    EXPECT_EQ(rig.dialogs.folders.back(), rig.folders.data);
+    // Then each where its last file was, even after a cancel.
+    EXPECT_FALSE(fonts.OpenBtnClick(rig.page.get()));
+    EXPECT_EQ(rig.dialogs.folders.back(), elsewhere);
+    EXPECT_FALSE(fonts.OpenBtnClick(rig.page.get()));
+    EXPECT_EQ(rig.dialogs.folders.back(), elsewhere);
+    rig.dialogs.answers = {QString()};
+    EXPECT_FALSE(fonts.SaveBtnClick(rig.page.get()));
+    EXPECT_EQ(rig.dialogs.folders.back(), elsewhere);
+}
+
 TEST(SingleLinePage, PreviewRepaintsOnEveryControl)
 {
     Rig rig;

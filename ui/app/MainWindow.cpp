@@ -7,6 +7,7 @@
 #include "texttable/TextTable.h"
 #include "ui/app/LanguageMenu.h"
 #include "ui/app/WindowSet.h"
+#include "ui/widgets/QtTranslations.h"
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
@@ -115,6 +116,8 @@ void MainWindow::buildMenus()
     // Projects are stored once every page they hold is there.
     QAction* openProject = file->addAction(QStringLiteral("Projekt öffnen..."));
     QAction* saveProject = file->addAction(QStringLiteral("Projekt speichern unter..."));
+    openProject->setShortcut(QKeySequence::Open);
+    saveProject->setShortcut(QKeySequence::SaveAs);
     openProject->setEnabled(false);
     saveProject->setEnabled(false);
 
@@ -207,6 +210,7 @@ void MainWindow::startUp()
     TextTable& texts = context_.texts;
     RegisterMessageLists(texts);
     texts.setLanguage(languagesetto_);
+    qttranslations::apply(languagesetto_);
     if (languagesetto_ != 0 && windows_) {
         for (QWidget* window : windows_->all())
             TranslateAll(texts, window);
@@ -253,6 +257,8 @@ void MainWindow::chooseLanguage(int language)
 {
     TextTable& texts = context_.texts;
     texts.setLanguage(language);
+    // Qt's own dialogs follow at once, like the messages shown from now on.
+    qttranslations::apply(language);
     context_.ask().information(this, MainMessage(texts, 2), MainMessage(texts, 1));
     SaveOptions();
 }

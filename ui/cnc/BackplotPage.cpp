@@ -4,6 +4,7 @@
 #include "texttable/TextTable.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
+#include "ui/cnc/ToolBarIcons.h"
 #include "ui/cnc/EditorHost.h"
 #include "ui/cnc/PrintForm.h"
 #include "ui/editor/TextEditorLF.h"
@@ -52,6 +53,7 @@ BackplotPage::BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* 
         o.animationDelayMs = ms;
         run_->setOptions(o);
     });
+    toolbaricons::decorate(runBar);
     layout->addWidget(runBar);
 
     auto* viewBar = new QToolBar(this);
@@ -93,6 +95,7 @@ BackplotPage::BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* 
     tool(u"Zeiger: Linien anklicken und auswählen", BackplotWidget::Tool::Pointer);
     tool(u"Rotieren: rotieren, auswählen; rechte Maustaste: verschieben", BackplotWidget::Tool::Rotate);
     tool(u"Hand: verschieben", BackplotWidget::Tool::Hand);
+    toolbaricons::decorate(viewBar);
     layout->addWidget(viewBar);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);

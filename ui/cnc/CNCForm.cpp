@@ -15,6 +15,7 @@
 #include "ui/cnc/OrdnerForm.h"
 #include "ui/cnc/PrintForm.h"
 #include "ui/editor/TextEditorLF.h"
+#include "ui/widgets/StartFolders.h"
 #include "ui/macro/AusdruckberechnenForm.h"
 #include "ui/macro/ShowVariablesForm.h"
 #include "ui/widgets/AppContext.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -73,7 +75,8 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
         stored_->add(a->objectName() + QStringLiteral(".Checked"), a);
     dxfOptions_->addStoredControls(*stored_);
     applyRunOptions();
-    resize(1000, 700);
+    // Wide enough for every tool of both tool bars; a stored size wins.
+    resize(QSize(1400, 900).boundedTo(screen()->availableGeometry().size()));
 }
 
 CNCForm::~CNCForm() = default;
@@ -81,7 +84,7 @@ CNCForm::~CNCForm() = default;
 void CNCForm::buildPages()
 {
     pages_ = new QTabWidget(this);
-    const QString programs = QStringLiteral("*.cnc;*.nc;*.tap;*.din;*.txt;*.bas;*.dat");
+    const QString programs = QStringLiteral("*.cnc;*.nc;*.tap;*.din;*.txt;*.bas;*.dat;*.ngc;*.gcode");
     cncFiles_ = new FileBrowserPage(context_, {programs}, context_.folders.writablePath(QStringLiteral("folders2.dat")),
                                     pages_);
     dxfFiles_ = new FileBrowserPage(context_, {QStringLiteral("*.dxf")},
@@ -389,7 +392,8 @@ void CNCForm::updateRecentItems()
         if (!recentItems_[std::size_t(i)])
             continue;
         const QString name = fav_.at(i);
-        recentItems_[std::size_t(i)]->setText(name);
+        // An '&' in a path is part of the name, not a mnemonic.
+        recentItems_[std::size_t(i)]->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
         recentItems_[std::size_t(i)]->setVisible(!name.isEmpty());
     }
 }
@@ -428,5 +432,6 @@ QString CNCForm::dialogFolder() const
 {
     if (!saveFolder_.isEmpty())
         return saveFolder_;
-    return afilename_.isEmpty() ? QString() : QFileInfo(afilename_).absolutePath();
+    return afilename_.isEmpty() ? startfolders::folder(context_, startfolders::Kind::Output)
+                                : QFileInfo(afilename_).absolutePath();
 }

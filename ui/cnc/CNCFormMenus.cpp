@@ -11,6 +11,7 @@
 #include "ui/cnc/MachineMenu.h"
 #include "ui/cnc/OptionenForm.h"
 #include "ui/cnc/OrdnerForm.h"
+#include "ui/cnc/ToolBarIcons.h"
 #include "ui/editor/TextEditorLF.h"
 #include "ui/macro/AusdruckberechnenForm.h"
 #include "ui/macro/ShowVariablesForm.h"
@@ -23,7 +24,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 
@@ -110,7 +110,7 @@ void CNCForm::buildFileMenu()
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     file->addSeparator();
-    QAction* quit = addItem(file, u"Beenden");
+    QAction* quit = addItem(file, u"Beenden", QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     chooseOpenFile = [this] {
@@ -263,7 +263,7 @@ void CNCForm::Ansichteinstellungen1Click()
 void CNCForm::buildHelpMenu()
 {
     QMenu* help = menuBar()->addMenu(QStringLiteral("Hilfe"));
-    QAction* contents = addItem(help, u"Hilfe...");
+    QAction* contents = addItem(help, u"Hilfe...", QKeySequence::HelpContents);
     connect(contents, &QAction::triggered, this, &CNCForm::Hilfe1Click);
     QAction* about = addItem(help, u"Über das Programm...");
     connect(about, &QAction::triggered, this, [this] {
@@ -288,38 +288,15 @@ void CNCForm::buildToolBar()
 {
     QToolBar* bar = addToolBar(QStringLiteral("Datei"));
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    struct Button {
-        const char16_t* german;
-        const char* theme;
-        QStyle::StandardPixmap fallback;
+    static const char16_t* const buttons[] = {
+        u"Neu", u"Öffnen...", u"Speichern", u"Drucken", nullptr, u"Ausschneiden", u"Kopieren", u"Einfügen", nullptr,
+        u"Rückgängig (Gruppe)", u"Wiederholen (Gruppe)", nullptr, u"Suchen...",
     };
-    static const Button buttons[] = {
-        {u"Neu", "document-new", QStyle::SP_FileIcon},
-        {u"Öffnen...", "document-open", QStyle::SP_DialogOpenButton},
-        {u"Speichern", "document-save", QStyle::SP_DialogSaveButton},
-        {u"Drucken", "document-print", QStyle::SP_CustomBase},
-        {nullptr, nullptr, QStyle::SP_CustomBase},
-        {u"Ausschneiden", "edit-cut", QStyle::SP_CustomBase},
-        {u"Kopieren", "edit-copy", QStyle::SP_CustomBase},
-        {u"Einfügen", "edit-paste", QStyle::SP_CustomBase},
-        {nullptr, nullptr, QStyle::SP_CustomBase},
-        {u"Rückgängig (Gruppe)", "edit-undo", QStyle::SP_ArrowBack},
-        {u"Wiederholen (Gruppe)", "edit-redo", QStyle::SP_ArrowForward},
-        {nullptr, nullptr, QStyle::SP_CustomBase},
-        {u"Suchen...", "edit-find", QStyle::SP_FileDialogContentsView},
-    };
-    for (const Button& b : buttons) {
-        if (!b.german) {
+    for (const char16_t* german : buttons) {
+        if (!german)
             bar->addSeparator();
-            continue;
-        }
-        QAction* a = menuItem(QString::fromUtf16(b.german));
-        if (!a)
-            continue;
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(b.theme));
-        if (icon.isNull() && b.fallback != QStyle::SP_CustomBase)
-            icon = style()->standardIcon(b.fallback);
-        a->setIcon(icon);
-        bar->addAction(a);
+        else if (QAction* a = menuItem(QString::fromUtf16(german)))
+            bar->addAction(a);
     }
+    toolbaricons::decorate(bar);
 }

@@ -34,6 +34,14 @@ bool isEnterKey(QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The style's folder and file icons: a desktop without an icon theme would
+// otherwise show the lists without any.
+QFileIconProvider& styleIcons()
+{
+    static QFileIconProvider provider;
+    return provider;
+}
+
 } // namespace
 
 FileBrowserPage::FileBrowserPage(AppContext& /*context*/, const QStringList& patterns,
@@ -55,6 +63,8 @@ FileBrowserPage::FileBrowserPage(AppContext& /*context*/, const QStringList& pat
     list_->setMaximumHeight(120);
     layout->addWidget(list_);
 
+    folderModel_->setIconProvider(&styleIcons());
+    fileModel_->setIconProvider(&styleIcons());
     folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     tree_->setModel(folderModel_);
     tree_->setHeaderHidden(true);

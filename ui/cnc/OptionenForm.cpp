@@ -6,6 +6,7 @@
 #include "ui/widgets/DialogControls.h"
 
 #include <QColorDialog>
+#include <QPainter>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -13,8 +14,22 @@
 #include <QVBoxLayout>
 
 namespace {
+
 const QString kSection = QStringLiteral("TOptionenForm");
+
+// The colour a button sets, shown on the button itself.
+void showSwatch(QPushButton* button, quint32 rgb)
+{
+    QPixmap swatch(button->iconSize() * 2);
+    swatch.fill(QColor(QRgb(0xFF000000u | rgb)));
+    QPainter painter(&swatch);
+    painter.setPen(button->palette().color(QPalette::WindowText));
+    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    button->setIcon(QIcon(swatch));
 }
+
+} // namespace
 
 OptionenForm::OptionenForm(AppContext& context, QWidget* parent) : QDialog(parent), context_(context)
 {
@@ -27,6 +42,8 @@ OptionenForm::OptionenForm(AppContext& context, QWidget* parent) : QDialog(paren
     for (int i = 0; i < 6; ++i) {
         buttons_[i] = new QPushButton(QString::fromUtf16(captions[i]), this);
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { pick(i + 1); });
+        buttons_[i]->setIconSize(QSize(32, 16));
+        showSwatch(buttons_[i], shape(i + 1));
         layout->addWidget(buttons_[i]);
     }
     auto* font = new QFormLayout;
@@ -59,11 +76,18 @@ void OptionenForm::pick(int n)
     if (!chooseColor)
         return;
     const QColor chosen = chooseColor(QColor(QRgb(0xFF000000u | shape(n))));
-    if (chosen.isValid())
+    if (chosen.isValid()) {
         shape(n) = chosen.rgb() & 0xFFFFFFu;
+        showSwatch(buttons_[n - 1], shape(n));
+    }
 }
 
-void OptionenForm::setColors(const BackplotColors& colors) { colors_ = colors; }
+void OptionenForm::setColors(const BackplotColors& colors)
+{
+    colors_ = colors;
+    for (int n = 1; n <= 6; ++n)
+        showSwatch(buttons_[n - 1], shape(n));
+}
 int OptionenForm::fontSize() const { return fontSize_->value(); }
 void OptionenForm::setFontSize(int size) { fontSize_->setValue(size); }
 
@@ -76,6 +100,7 @@ void OptionenForm::restore()
         const uint value = s.value(kSection, key).toUInt(&ok);
         if (ok && value <= 0xFFFFFFu)
             shape(n) = value;
+        showSwatch(buttons_[n - 1], shape(n));
     }
     bool ok = false;
     const int size = s.value(kSection, QStringLiteral("SpinEdit1.Value")).toInt(&ok);

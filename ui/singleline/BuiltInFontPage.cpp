@@ -7,6 +7,7 @@
 #include "ui/singleline/FileDialogs.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/PreviewFrame.h"
+#include "ui/widgets/StartFolders.h"
 #include "ui/widgets/TranslateAll.h"
 #include "ui/widgets/TrueTypePreviewBox.h"
 
@@ -87,11 +88,13 @@ void BuiltInFontPage::SaveAsDxfClick()
 {
     FileDialogs standard;
     FileDialogs& dialogs = dialogs_ ? *dialogs_ : standard;
-    const QString fileName = dialogs.saveFileName(this, context_.folders.dataFolder(false),
+    const QString fileName = dialogs.saveFileName(this, startfolders::folder(context_, startfolders::Kind::Output),
                                                   context_.texts.Translate(u"DXF-Dateien (*.dxf)"),
                                                   QStringLiteral("DXF"));
-    if (!fileName.isEmpty())
-        savefileas2(fileName);
+    if (fileName.isEmpty())
+        return;
+    startfolders::remember(context_, startfolders::Kind::Output, fileName);
+    savefileas2(fileName);
 }
 
 void BuiltInFontPage::paintPreview(QImage& image)

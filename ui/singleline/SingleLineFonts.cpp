@@ -5,6 +5,7 @@
 #include "texttable/TextTable.h"
 #include "ui/singleline/FileDialogs.h"
 #include "ui/widgets/AppContext.h"
+#include "ui/widgets/StartFolders.h"
 
 #include <QFileInfo>
 
@@ -72,16 +73,19 @@ bool SingleLineFonts::chooseResult(const FontChoiceResult& result, QWidget* pare
 
 bool SingleLineFonts::OpenBtnClick(QWidget* parent)
 {
-    const QString path = dialogs().openFileName(parent, context_.folders.dataFolder(false), fontFilter());
+    const QString path = dialogs().openFileName(
+        parent, startfolders::folder(context_, startfolders::Kind::FontsToLoad), fontFilter());
+    startfolders::remember(context_, startfolders::Kind::FontsToLoad, path);
     return !path.isEmpty() && openFontFile(path, parent);
 }
 
 bool SingleLineFonts::SaveBtnClick(QWidget* parent)
 {
-    const QString path =
-        dialogs().saveFileName(parent, context_.folders.dataFolder(true), fontFilter(), QStringLiteral("mlf"));
+    const QString path = dialogs().saveFileName(
+        parent, startfolders::folder(context_, startfolders::Kind::FontsToSave), fontFilter(), QStringLiteral("mlf"));
     if (path.isEmpty())
         return false;
+    startfolders::remember(context_, startfolders::Kind::FontsToSave, path);
     if (!SaveMLFontFile(path, store_)) {
         context_.ask().error(parent, QString(), MainMessage(context_.texts, 8));
         return false;

@@ -1,6 +1,7 @@
 #include "ui/widgets/TranslateAll.h"
 
 #include "texttable/TextTable.h"
+#include "ui/widgets/Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -55,7 +56,9 @@ void translateAction(TextTable& table, QAction* action)
     else if (plain.endsWith(QChar(0x2026)))
         plain.chop(1);
     const QString hint = action->toolTip();
-    action->setText(translated(table, action->text()));
+    // Mnemonics are chosen after translation; a pass over texts that already
+    // have them looks up the plain text.
+    action->setText(translated(table, mnemonics::stripped(action->text())));
     if (!hint.isEmpty() && hint != plain)
         action->setToolTip(translated(table, hint));
 }
@@ -114,7 +117,7 @@ void translateOne(TextTable& table, QObject* object)
         group->setTitle(translated(table, group->title()));
         translateToolTip(table, group);
     } else if (auto* menu = qobject_cast<QMenu*>(widget)) {
-        menu->setTitle(translated(table, menu->title()));
+        menu->setTitle(translated(table, mnemonics::stripped(menu->title())));
     } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
         for (int i = 0; i < tabs->count(); ++i)
             tabs->setTabText(i, translated(table, tabs->tabText(i)));

@@ -10,6 +10,7 @@
 #include "ui/writers/EssiForm.h"
 #include "ui/writers/GCodeForm.h"
 #include "ui/writers/WriterRun.h"
+#include "ui/widgets/StartFolders.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -27,12 +28,13 @@ TextWriters::~TextWriters() = default;
 
 QString TextWriters::chooseDxfFile()
 {
-    QFileDialog dialog(&page_);
+    QFileDialog dialog(&page_, QString(), startfolders::folder(context_, startfolders::Kind::Output));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(context_.texts.Translate(u"DXF-Dateien (*.dxf)"));
     dialog.setDefaultSuffix(dxfSuffix_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    startfolders::remember(context_, startfolders::Kind::Output, dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 
