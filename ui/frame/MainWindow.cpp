@@ -14,6 +14,9 @@
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
+#include "ui/stencil/StencilDialogs.h"
+#include "ui/stencil/StencilPage.h"
+#include "ui/stencil/StencilPrintDialog.h"
 #include "ui/truetype/KreisForm.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/writers/GCodeForm.h"
@@ -44,20 +47,6 @@ constexpr std::array<PageRow, MainWindow::PageCount> kPages{{
     {u"Schablonen", true},
     {u"Designer", true},
 }};
-
-// Item k stands for 2^k pieces per curve.
-constexpr std::array<const char*, MainOptions::kSubdivisionChoices> kSubdivisionItems{
-    "1", "2", "4", "8", "16", "32", "64", "128", "256", "512"};
-
-QComboBox* makeSubdivisionCombo(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    for (const char* item : kSubdivisionItems)
-        combo->addItem(QString::fromLatin1(item));
-    combo->setCurrentIndex(MainOptions::kDefaultSubdivision);
-    return combo;
-}
 
 } // namespace
 
@@ -103,6 +92,9 @@ void MainWindow::setWindowSet(WindowSet* windows)
     auto* circle = windows->get<KreisForm>(QStringLiteral("TKreisForm"));
     trueTypePage_->setCircleDialog(circle);
     singleLinePage_->setCircleDialog(circle);
+    stencilPage_->setDialogs(circle, windows->get<BridgeShiftDialog>(QStringLiteral("TStegVerschiebenForm")),
+                             windows->get<BorderDialog>(QStringLiteral("TUmrandungForm")),
+                             windows->get<StencilPrintDialog>(QStringLiteral("TSchabloneDruckenForm")));
     new TrueTypeWriters(context_, *trueTypePage_, *windows);
     new SingleLineWriters(context_, *singleLinePage_, *windows);
 }
@@ -145,10 +137,10 @@ void MainWindow::buildPages()
     subdivision_[1] = singleLinePage_->subdivisionCombo();
     singleLinePage_->addStoredControls(*stored_);
 
-    // The stencil page is still to come: its subdivision choice waits in a
-    // hidden box, so options.dat keeps what the user chose.
-    subdivision_[2] = makeSubdivisionCombo(QStringLiteral("Anzlinien3"), pages_->widget(StencilPage));
-    subdivision_[2]->hide();
+    stencilPage_ = new ::StencilPage(context_, pages_);
+    replacePage(StencilPage, stencilPage_);
+    subdivision_[2] = stencilPage_->subdivisionCombo();
+    stencilPage_->addStoredControls(*stored_);
 }
 
 QWidget* MainWindow::buildBottomBar()

@@ -7,6 +7,8 @@
 #include "ui/frame/AboutBox.h"
 #include "ui/macro/AusdruckberechnenForm.h"
 #include "ui/macro/ShowVariablesForm.h"
+#include "ui/stencil/StencilDialogs.h"
+#include "ui/stencil/StencilPrintDialog.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/MainWindow.h"
 #include "ui/frame/PlaceholderWindow.h"
@@ -56,15 +58,17 @@ const std::array<WindowRow, 35> kWindows{{
     {"TPortConfigForm", u"Port Einstellungen", nullptr},
     {"TPrintForm", u"Bild drucken...", [](AppContext& c) -> QWidget* { return new PrintForm(c); }},
     {"TRotationsForm", u"Rotationswinkel eingeben", nullptr},
-    {"TSchabloneDruckenForm", u"Schablone Drucken", nullptr},
+    {"TSchabloneDruckenForm", u"Schablone Drucken",
+     [](AppContext& c) -> QWidget* { return new StencilPrintDialog(c); }},
     {"TShowVariablesForm", u"Variablen anzeigen", [](AppContext& c) -> QWidget* { return new ShowVariablesForm(c); }},
     {"TSingleTextForm", u"Single Line Text Object hinzufügen", nullptr},
     {"TSkalierungForm", u"Skalierungsfaktor eingeben", nullptr},
     {"TTranslateForm", u"Übersetzen", [](AppContext& c) -> QWidget* { return new TranslateForm(c); }},
     {"TViewPortForm", u"Viewport konfigurieren", nullptr},
     {"TZeilennummerForm", u"Zur Zeilennummer springen", nullptr},
-    {"TUmrandungForm", u"Umrandung", nullptr},
-    {"TStegVerschiebenForm", u"Steg individuell verschieben...", nullptr},
+    {"TUmrandungForm", u"Umrandung", [](AppContext& c) -> QWidget* { return new BorderDialog(c); }},
+    {"TStegVerschiebenForm", u"Steg individuell verschieben...",
+     [](AppContext& c) -> QWidget* { return new BridgeShiftDialog(c); }},
 }};
 
 } // namespace
