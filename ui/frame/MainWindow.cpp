@@ -11,6 +11,7 @@
 #include "ui/frame/ProgramInfo.h"
 #include "ui/frame/TranslateAll.h"
 #include "ui/frame/WindowSet.h"
+#include "ui/engraving/EngravingLauncher.h"
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
@@ -97,6 +98,7 @@ void MainWindow::setWindowSet(WindowSet* windows)
                              windows->get<StencilPrintDialog>(QStringLiteral("TSchabloneDruckenForm")));
     new TrueTypeWriters(context_, *trueTypePage_, *windows);
     new SingleLineWriters(context_, *singleLinePage_, *windows);
+    new EngravingLauncher(context_, *trueTypePage_, *windows);
 }
 
 void MainWindow::buildMenus()

@@ -6,6 +6,7 @@
 #include "ui/cnc/PrintForm.h"
 #include "ui/frame/AboutBox.h"
 #include "ui/macro/AusdruckberechnenForm.h"
+#include "ui/engraving/EngravingWindow.h"
 #include "ui/macro/ShowVariablesForm.h"
 #include "ui/stencil/StencilDialogs.h"
 #include "ui/stencil/StencilPrintDialog.h"
@@ -47,7 +48,7 @@ const std::array<WindowRow, 35> kWindows{{
     {"TESSIForm", u"Als ESSI Code ausgeben", [](AppContext& c) -> QWidget* { return new EssiForm(c); }},
     {"TGravur2Form", u"Gravur 3D", nullptr},
     {"TGCodeForm", u"Als G-Code ausgeben", [](AppContext& c) -> QWidget* { return new GCodeForm(c); }},
-    {"TGravur3DForm", u"3D Gravur", nullptr},
+    {"TGravur3DForm", u"3D Gravur", [](AppContext& c) -> QWidget* { return new EngravingWindow(c); }},
     {"TKreisForm", u"Kreisförmig anordnern", [](AppContext& c) -> QWidget* { return new KreisForm(c); }},
     {"TLayerForm", u"Ebenen", nullptr},
     {"TLinienstilForm", u"Linienstil hinzufügen", nullptr},
