@@ -51,6 +51,7 @@ EngravingWindow::EngravingWindow(AppContext& context, QWidget* parent) : QDialog
     bottom->addWidget(GCodeBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toolBar);
+    layout->addWidget(moveBar);
     layout->addWidget(view_, 1);
     layout->addLayout(bottom);
     resize(1100, 700);
@@ -80,8 +81,10 @@ void EngravingWindow::buildToolBar()
     toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     EngravingView* v = view_;
-    auto add = [this](const char* name, const char16_t* hint, std::function<void()> run) {
-        QAction* a = toolBar->addAction(QString::fromUtf16(hint));
+    // Two rows: the preset views, then zoom, rotation and the drag modes.
+    QToolBar* bar = toolBar;
+    auto add = [this, &bar](const char* name, const char16_t* hint, std::function<void()> run) {
+        QAction* a = bar->addAction(QString::fromUtf16(hint));
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(a->text());
         connect(a, &QAction::triggered, this, std::move(run));
@@ -102,7 +105,8 @@ void EngravingWindow::buildToolBar()
     add("ToolButton4", u"Isometische 3D Darstellung", preset(FixedView::Iso));
     add("ToolButton25", u"Drehmaschine Radius", preset(FixedView::LatheRadius));
     add("ToolButton27", u"Drehmaschine Durchmesser", preset(FixedView::LatheDiameter));
-    toolBar->addSeparator();
+    moveBar = bar = new QToolBar(this);
+    moveBar->setObjectName(QStringLiteral("ToolBar2"));
     auto change = [v](void (BackplotView::*step)()) {
         return [v, step] {
             (v->view().*step)();
@@ -116,7 +120,7 @@ void EngravingWindow::buildToolBar()
     add("RotTopBtn", u"Nach oben rotieren", change(&BackplotView::rotateUp));
     add("RotDownBtn", u"Nach unten rotieren", change(&BackplotView::rotateDown));
     add("FitBtn", u"Zoom so dass alles ins Fenster passt", [v] { v->fitToWindow(); });
-    toolBar->addSeparator();
+    moveBar->addSeparator();
     auto* tools = new QActionGroup(this);
     auto tool = [&](const char* name, const char16_t* hint, EngravingView::Tool t) {
         QAction* a = add(name, hint, [v, t] { v->setTool(t); });

@@ -43,6 +43,7 @@ public:
     QDoubleSpinBox* MaxDepthEd = nullptr;
     QDoubleSpinBox* StepDownEd = nullptr;
     QToolBar* toolBar = nullptr;
+    QToolBar* moveBar = nullptr;
 
 protected:
     void done(int result) override;
