@@ -18,21 +18,6 @@ double storedNonNegative(const SettingsStore& store, const char16_t* key)
     return ok && std::isfinite(v) && v > 0 ? v : 0;
 }
 
-const char* scaleProblemText(writers::ScaleProblem problem)
-{
-    switch (problem) {
-    case writers::ScaleProblem::ZeroHeight:
-        return "the text has no height, so it cannot be scaled to the height asked for";
-    case writers::ScaleProblem::ZeroWidth:
-        return "the text has no width, so it cannot be scaled to the width asked for";
-    case writers::ScaleProblem::NotFinite:
-        return "the height and width asked for give no usable scale";
-    case writers::ScaleProblem::None:
-        break;
-    }
-    return "";
-}
-
 } // namespace
 
 VCarveSettings readStoredVCarveSettings(const SettingsStore& store)
@@ -66,7 +51,7 @@ int runVCarveCommand(const QStringList& args, outline::FontEngineInterface& font
     gcode.height = height;
     const VCarveProgram program = vcarveProgram(engraving, gcode, readStoredVCarveSettings(store));
     if (program.problem == VCarveProblem::Scale) {
-        err << "lettrax: nothing written: " << scaleProblemText(program.scaleProblem) << Qt::endl;
+        err << "lettrax: nothing written: " << writers::scaleProblemText(program.scaleProblem) << Qt::endl;
         return 1;
     }
     if (program.problem == VCarveProblem::TooManyPasses) {

@@ -1,6 +1,7 @@
 // A text's engraving from a real font, and its program and DXF read back
 // by our interpreter and by ezdxf.
 
+#include "BarEngraving.h"
 #include "TestSupport.h"
 #include "cnc/Interpreter.h"
 #include "cnc/ProgramBuffer.h"
@@ -22,17 +23,6 @@ writers::TrueTypeText text(const QStringList& lines, int resolution = 1000)
     t.settings.outputResolution = resolution;
     t.circle.enabled = true; // the engraving never arranges on the circle
     return t;
-}
-
-// A bar 100 pixels wide and 400 high as its engraving.
-Engraving barEngraving()
-{
-    Engraving e;
-    const EdgeContour bar = {{0, 0, 0, 400}, {0, 400, 100, 400}, {100, 400, 100, 0}, {100, 0, 0, 0}};
-    engraveCharacter({bar}, e.pieces);
-    e.bounds.extend({0, 0});
-    e.bounds.extend({100, 400});
-    return e;
 }
 
 struct Deepest {

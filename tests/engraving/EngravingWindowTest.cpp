@@ -3,16 +3,15 @@
 
 #include "../frame/FrameFixture.h"
 #include "engraving/EngravingOutput.h"
-#include "texttable/TranslationSource.h"
+#include "BarEngraving.h"
+#include "TranslationCheck.h"
 #include "ui/engraving/EngravingHost.h"
 #include "ui/engraving/EngravingView.h"
 #include "ui/engraving/EngravingWindow.h"
 #include "ui/frame/TranslateAll.h"
 
 #include <QAction>
-#include <QDir>
 #include <QDoubleSpinBox>
-#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace engraving;
@@ -20,16 +19,6 @@ using namespace engraving;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-Engraving barEngraving()
-{
-    Engraving e;
-    const EdgeContour bar = {{0, 0, 0, 400}, {0, 400, 100, 400}, {100, 400, 100, 0}, {100, 0, 0, 0}};
-    engraveCharacter({bar}, e.pieces);
-    e.bounds.extend({0, 0});
-    e.bounds.extend({100, 400});
-    return e;
-}
 
 class AnsweringHost : public EngravingHost {
 public:
@@ -129,33 +118,13 @@ TEST_F(EngravingWindowTest, SavesDxfAndHandsTheProgramOn)
 
 TEST(EngravingTranslations, EveryShownTextIsTranslated)
 {
-    const QDir folder(testsupport::sourceDir() + "/translations");
-    std::vector<TranslationSourceParse> sources;
-    for (const QString& name : folder.entryList({"*.tsv"}, QDir::Files, QDir::Name))
-        sources.push_back(parseTranslationSource(QString::fromUtf8(testsupport::readFile(folder.filePath(name))), name));
-    const TranslationSourceParse merged = mergeTranslationSources(sources);
-    ASSERT_TRUE(merged.error.isEmpty()) << merged.error.toStdString();
-    QTemporaryDir dir;
-    TextTable texts;
-    texts.setRecords(merged.records);
-    QSet<QString> looked;
-    texts.setLookupObserver([&](const QString& key) { looked.insert(key); });
-    SettingsStore store(dir.filePath("settings.ini"));
-    AppContext context{AppFolders{testsupport::shareDir(), dir.path()}, texts, store};
-    EngravingWindow window(context);
-    TranslateAll(texts, &window);
+    TranslationCheck check;
+    EngravingWindow window(check.context);
+    TranslateAll(check.texts, &window);
     for (const char16_t* text :
          {u"Die Zustellung ist zu klein: mehr als 1000 Durchgänge. Es wurde nichts ausgegeben.",
           u"Das Tiefenbild eines Zeichens wäre zu groß. Bitte eine kleinere Ausgabe Schriftauflösung wählen.",
           u"Der Text ergibt zu viele Gravurlinien. Bitte eine kleinere Ausgabe Schriftauflösung oder einen kürzeren Text wählen."})
-        texts.Translate(text);
-    for (const QString& expected : {QStringLiteral("Drehmaschine Durchmesser"), QStringLiteral("Maximale Tiefe (0 = keine Grenze):")})
-        EXPECT_TRUE(looked.contains(expected)) << expected.toStdString();
-    for (const QString& key : looked) {
-        const int row = texts.findRecord(key.trimmed());
-        ASSERT_GE(row, 0) << "no translation row: " << key.toStdString();
-        for (int language = 1; language < 11; ++language)
-            EXPECT_FALSE(texts.records()[std::size_t(row)].columns[std::size_t(language)].isEmpty())
-                << key.toStdString() << " language " << language;
-    }
+        check.texts.Translate(text);
+    check.expectComplete({QStringLiteral("Drehmaschine Durchmesser"), QStringLiteral("Maximale Tiefe (0 = keine Grenze):")});
 }

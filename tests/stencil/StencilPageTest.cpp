@@ -5,7 +5,7 @@
 #include "../frame/FrameFixture.h"
 #include "platform/font/FontEngine.h"
 #include "texttable/MessageLists.h"
-#include "texttable/TranslationSource.h"
+#include "TranslationCheck.h"
 #include "ui/frame/TranslateAll.h"
 #include "ui/stencil/StencilDialogs.h"
 #include "ui/stencil/StencilPage.h"
@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
-#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -185,35 +184,15 @@ TEST_F(StencilPageTest, SavedDxfIsTheEnginesAndAnUnwritableNameIsReported)
 
 TEST(StencilTranslations, EveryShownTextIsTranslated)
 {
-    const QDir folder(testsupport::sourceDir() + "/translations");
-    std::vector<TranslationSourceParse> sources;
-    for (const QString& name : folder.entryList({"*.tsv"}, QDir::Files, QDir::Name))
-        sources.push_back(parseTranslationSource(QString::fromUtf8(testsupport::readFile(folder.filePath(name))), name));
-    const TranslationSourceParse merged = mergeTranslationSources(sources);
-    ASSERT_TRUE(merged.error.isEmpty()) << merged.error.toStdString();
-    QTemporaryDir dir;
-    TextTable texts;
-    texts.setRecords(merged.records);
-    QSet<QString> looked;
-    texts.setLookupObserver([&](const QString& key) { looked.insert(key); });
-    SettingsStore store(dir.filePath("settings.ini"));
-    AppContext context{AppFolders{testsupport::shareDir(), dir.path()}, texts, store};
-    StencilPage page(context);
-    BridgeShiftDialog shifts(context);
-    BorderDialog border(context);
-    StencilPrintDialog print(context);
+    TranslationCheck check;
+    StencilPage page(check.context);
+    BridgeShiftDialog shifts(check.context);
+    BorderDialog border(check.context);
+    StencilPrintDialog print(check.context);
     for (QWidget* w : std::initializer_list<QWidget*>{&page, &shifts, &border, &print})
-        TranslateAll(texts, w);
+        TranslateAll(check.texts, w);
     for (const char16_t* text : {u"PDF-Dateien (*.pdf)", u"Der Drucker konnte nicht gestartet werden."})
-        texts.Translate(text);
-    for (const QString& expected : {QStringLiteral("Breite des Stegs:"), QStringLiteral("Abstand zur Umrandung:"),
-                                    QStringLiteral("Buchstabenhöhe in mm")})
-        EXPECT_TRUE(looked.contains(expected)) << expected.toStdString();
-    for (const QString& key : looked) {
-        const int row = texts.findRecord(key.trimmed());
-        ASSERT_GE(row, 0) << "no translation row: " << key.toStdString();
-        for (int language = 1; language < 11; ++language)
-            EXPECT_FALSE(texts.records()[std::size_t(row)].columns[std::size_t(language)].isEmpty())
-                << key.toStdString() << " language " << language;
-    }
+        check.texts.Translate(text);
+    check.expectComplete({QStringLiteral("Breite des Stegs:"), QStringLiteral("Abstand zur Umrandung:"),
+                          QStringLiteral("Buchstabenhöhe in mm")});
 }

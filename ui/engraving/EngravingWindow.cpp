@@ -11,7 +11,6 @@
 #include "ui/frame/FormSettings.h"
 
 #include <QActionGroup>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -63,15 +62,7 @@ EngravingWindow::EngravingWindow(AppContext& context, QWidget* parent) : QDialog
     connect(BackBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(SaveDxfBtn, &QPushButton::clicked, this, &EngravingWindow::SaveDxfBtnClick);
     connect(GCodeBtn, &QPushButton::clicked, this, &EngravingWindow::GCodeBtnClick);
-    chooseDxfFile = [this] {
-        QFileDialog dialog(this);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(context_.texts.Translate(u"DXF-Dateien (*.dxf)"));
-        dialog.setDefaultSuffix(QStringLiteral("dxf"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().first();
-    };
+    chooseDxfFile = [this] { return dialogcontrols::askDxfSaveName(this, context_.texts); };
 }
 
 EngravingWindow::~EngravingWindow() = default;

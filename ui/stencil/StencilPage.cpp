@@ -5,6 +5,7 @@
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
 #include "ui/frame/AppContext.h"
+#include "ui/frame/DialogControls.h"
 #include "ui/frame/FormSettings.h"
 #include "ui/frame/PreviewFrame.h"
 #include "ui/frame/TranslateAll.h"
@@ -15,7 +16,6 @@
 #include "ui/writers/WriterRun.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -46,15 +46,7 @@ StencilPage::StencilPage(AppContext& context, QWidget* parent)
     rebuildTimer_->setInterval(kRebuildDelayMs);
     applyBridgeValues();
     connectControls();
-    chooseDxfFile = [this] {
-        QFileDialog dialog(this);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(context_.texts.Translate(u"DXF-Dateien (*.dxf)"));
-        dialog.setDefaultSuffix(QStringLiteral("dxf"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().first();
-    };
+    chooseDxfFile = [this] { return dialogcontrols::askDxfSaveName(this, context_.texts); };
 }
 
 StencilPage::~StencilPage() = default;
