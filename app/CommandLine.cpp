@@ -3,7 +3,9 @@
 #include "AppSetup.h"
 #include "cnc/BatchCommands.h"
 #include "dxf/DxfInfo.h"
+#include "engraving/VCarveCommand.h"
 #include "frame/CommandLineJob.h"
+#include "stencil/StencilCommand.h"
 #include "platform/font/FontEngine.h"
 #include "singleline/SingleLineJobs.h"
 #include "texttable/TranslationExport.h"
@@ -45,7 +47,7 @@ int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly
     return 0;
 }
 
-const std::array<CommandRow, 9> kCommands{{
+const std::array<CommandRow, 11> kCommands{{
     {"--help", "--help", "Show this help.",
      [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
     {"--version", "--version", "Show the program version.",
@@ -72,6 +74,22 @@ const std::array<CommandRow, 9> kCommands{{
     {"--dxf-info", "--dxf-info FILE",
      "Print a DXF file's version, entity counts by type, layers and extents.",
      [](const QStringList& args, QTextStream& out, QTextStream& err) { return runDxfInfo(args, out, err); }},
+    {"--stencil", "--stencil FONT HEIGHT OUT.dxf TEXT...",
+     "Write stencil lettering with bridges as DXF (HEIGHT drawing units per letter height; one line per TEXT; "
+     "the stored stencil settings).",
+     [](const QStringList& args, QTextStream&, QTextStream& err) {
+         const auto setup = AppSetup::load();
+         platform::FontEngine fonts;
+         return stencil::runStencilCommand(args, fonts, *setup->settings, setup->folders, err);
+     }},
+    {"--vcarve", "--vcarve FONT HEIGHT OUT.nc TEXT...",
+     "Write a 45-degree V-engraving program of the text (HEIGHT program units high; the stored G-code, page and "
+     "engraving settings).",
+     [](const QStringList& args, QTextStream& out, QTextStream& err) {
+         const auto setup = AppSetup::load();
+         platform::FontEngine fonts;
+         return engraving::runVCarveCommand(args, fonts, *setup->settings, setup->folders, out, err);
+     }},
 }};
 
 int printHelp(QTextStream& out)

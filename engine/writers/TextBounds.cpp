@@ -43,6 +43,21 @@ ScaleProblem finite(const ProgramScale& scale)
 
 } // namespace
 
+const char* scaleProblemText(ScaleProblem problem)
+{
+    switch (problem) {
+    case ScaleProblem::ZeroHeight:
+        return "the text has no height, so it cannot be scaled to the height asked for";
+    case ScaleProblem::ZeroWidth:
+        return "the text has no width, so it cannot be scaled to the width asked for";
+    case ScaleProblem::NotFinite:
+        return "the height and width asked for give no usable scale";
+    case ScaleProblem::None:
+        break;
+    }
+    return "";
+}
+
 ScaleProblem gcodeScale(const GCodeSettings& settings, const TextBounds& bounds, ProgramScale& scale)
 {
     scale = {};

@@ -45,6 +45,9 @@ enum class ScaleProblem {
     NotFinite,  // the factor is beyond the range of numbers
 };
 
+// A plain English account of a scale problem (for the command line).
+const char* scaleProblemText(ScaleProblem problem);
+
 // The scale of a program. A text without geometry needs none (the factors
 // stay 1; nothing is cut).
 ScaleProblem gcodeScale(const GCodeSettings& settings, const TextBounds& bounds, ProgramScale& scale);

@@ -5,13 +5,17 @@
 #include "platform/Shell.h"
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
+#include "ui/app/EngravingLauncher.h"
 #include "ui/app/LanguageMenu.h"
 #include "ui/app/WindowSet.h"
-#include "ui/widgets/QtTranslations.h"
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
+#include "ui/stencil/StencilDialogs.h"
+#include "ui/stencil/StencilPage.h"
+#include "ui/stencil/StencilPrintDialog.h"
 #include "ui/textpage/KreisForm.h"
+#include "ui/widgets/QtTranslations.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/truetype/TrueTypeWriters.h"
 #include "ui/widgets/AppContext.h"
@@ -45,20 +49,6 @@ constexpr std::array<PageRow, MainWindow::PageCount> kPages{{
     {u"Schablonen", true},
     {u"Designer", true},
 }};
-
-// Item k stands for 2^k pieces per curve.
-constexpr std::array<const char*, MainOptions::kSubdivisionChoices> kSubdivisionItems{
-    "1", "2", "4", "8", "16", "32", "64", "128", "256", "512"};
-
-QComboBox* makeSubdivisionCombo(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    for (const char* item : kSubdivisionItems)
-        combo->addItem(QString::fromLatin1(item));
-    combo->setCurrentIndex(MainOptions::kDefaultSubdivision);
-    return combo;
-}
 
 } // namespace
 
@@ -105,8 +95,12 @@ void MainWindow::setWindowSet(WindowSet* windows)
     trueTypePage_->setCircleDialog(circle);
     singleLinePage_->setCircleDialog(circle);
     const WriterLinks links = windows->writerLinks();
+    stencilPage_->setDialogs(circle, windows->get<BridgeShiftDialog>(QStringLiteral("TStegVerschiebenForm")),
+                             windows->get<BorderDialog>(QStringLiteral("TUmrandungForm")),
+                             windows->get<StencilPrintDialog>(QStringLiteral("TSchabloneDruckenForm")));
     new TrueTypeWriters(context_, *trueTypePage_, links);
     new SingleLineWriters(context_, *singleLinePage_, links);
+    new EngravingLauncher(context_, *trueTypePage_, *windows);
 }
 
 void MainWindow::buildMenus()
@@ -149,10 +143,10 @@ void MainWindow::buildPages()
     subdivision_[1] = singleLinePage_->subdivisionCombo();
     singleLinePage_->addStoredControls(*stored_);
 
-    // The stencil page is still to come: its subdivision choice waits in a
-    // hidden box, so options.dat keeps what the user chose.
-    subdivision_[2] = makeSubdivisionCombo(QStringLiteral("Anzlinien3"), pages_->widget(StencilPage));
-    subdivision_[2]->hide();
+    stencilPage_ = new ::StencilPage(context_, pages_);
+    replacePage(StencilPage, stencilPage_);
+    subdivision_[2] = stencilPage_->subdivisionCombo();
+    stencilPage_->addStoredControls(*stored_);
 }
 
 QWidget* MainWindow::buildBottomBar()

@@ -14,6 +14,7 @@ class QPushButton;
 class QTabWidget;
 class TrueTypePage;
 class SingleLinePage;
+class StencilPage;
 class WindowSet;
 struct AppContext;
 
@@ -36,6 +37,7 @@ public:
     QTabWidget* pages() const { return pages_; }
     ::TrueTypePage* trueTypePage() const { return trueTypePage_; }
     ::SingleLinePage* singleLinePage() const { return singleLinePage_; }
+    ::StencilPage* stencilPage() const { return stencilPage_; }
     // The subdivision choice of the TrueType (0), single-line (1) and stencil
     // (2) pages, kept in options.dat.
     QComboBox* subdivisionCombo(int which) const { return subdivision_[which]; }
@@ -75,6 +77,7 @@ private:
     QTabWidget* pages_ = nullptr;
     ::TrueTypePage* trueTypePage_ = nullptr;
     ::SingleLinePage* singleLinePage_ = nullptr;
+    ::StencilPage* stencilPage_ = nullptr;
     std::array<QComboBox*, 3> subdivision_{};
     LanguageMenu* languageMenu_ = nullptr;
     QPushButton* languageButton_ = nullptr;

@@ -9,7 +9,10 @@
 #include "ui/cnc/OrdnerForm.h"
 #include "ui/cnc/PrintForm.h"
 #include "ui/macro/AusdruckberechnenForm.h"
+#include "ui/engraving/EngravingWindow.h"
 #include "ui/macro/ShowVariablesForm.h"
+#include "ui/stencil/StencilDialogs.h"
+#include "ui/stencil/StencilPrintDialog.h"
 #include "ui/textpage/KreisForm.h"
 #include "ui/texttable/TranslateForm.h"
 #include "ui/widgets/AppContext.h"
@@ -47,7 +50,7 @@ const std::array<WindowRow, 35> kWindows{{
     {"TESSIForm", u"Als ESSI Code ausgeben", [](AppContext& c) -> QWidget* { return new EssiForm(c); }},
     {"TGravur2Form", u"Gravur 3D", nullptr},
     {"TGCodeForm", u"Als G-Code ausgeben", [](AppContext& c) -> QWidget* { return new GCodeForm(c); }},
-    {"TGravur3DForm", u"3D Gravur", nullptr},
+    {"TGravur3DForm", u"3D Gravur", [](AppContext& c) -> QWidget* { return new EngravingWindow(c); }},
     {"TKreisForm", u"Kreisförmig anordnern", [](AppContext& c) -> QWidget* { return new KreisForm(c); }},
     {"TLayerForm", u"Ebenen", nullptr},
     {"TLinienstilForm", u"Linienstil hinzufügen", nullptr},
@@ -58,15 +61,17 @@ const std::array<WindowRow, 35> kWindows{{
     {"TPortConfigForm", u"Port Einstellungen", nullptr},
     {"TPrintForm", u"Bild drucken...", [](AppContext& c) -> QWidget* { return new PrintForm(c); }},
     {"TRotationsForm", u"Rotationswinkel eingeben", nullptr},
-    {"TSchabloneDruckenForm", u"Schablone Drucken", nullptr},
+    {"TSchabloneDruckenForm", u"Schablone Drucken",
+     [](AppContext& c) -> QWidget* { return new StencilPrintDialog(c); }},
     {"TShowVariablesForm", u"Variablen anzeigen", [](AppContext& c) -> QWidget* { return new ShowVariablesForm(c); }},
     {"TSingleTextForm", u"Single Line Text Object hinzufügen", nullptr},
     {"TSkalierungForm", u"Skalierungsfaktor eingeben", nullptr},
     {"TTranslateForm", u"Übersetzen", [](AppContext& c) -> QWidget* { return new TranslateForm(c); }},
     {"TViewPortForm", u"Viewport konfigurieren", nullptr},
     {"TZeilennummerForm", u"Zur Zeilennummer springen", nullptr},
-    {"TUmrandungForm", u"Umrandung", nullptr},
-    {"TStegVerschiebenForm", u"Steg individuell verschieben...", nullptr},
+    {"TUmrandungForm", u"Umrandung", [](AppContext& c) -> QWidget* { return new BorderDialog(c); }},
+    {"TStegVerschiebenForm", u"Steg individuell verschieben...",
+     [](AppContext& c) -> QWidget* { return new BridgeShiftDialog(c); }},
 }};
 
 } // namespace

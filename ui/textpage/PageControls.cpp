@@ -1,5 +1,6 @@
 #include "ui/textpage/PageControls.h"
 
+#include "platform/font/FontResolver.h"
 #include "ui/widgets/TranslateAll.h"
 
 #include <QCheckBox>
@@ -104,6 +105,22 @@ QComboBox* subdivisionChoice(QWidget* parent, const char* name)
     combo->setCurrentIndex(kDefaultSubdivision);
     keepUntranslated(combo);
     return combo;
+}
+
+QComboBox* fontChoice(QWidget* parent, const char* name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(platform::scalableFontFamilies());
+    keepUntranslated(box);
+    const int arial = box->findText(QStringLiteral("Arial"));
+    if (arial >= 0)
+        box->setCurrentIndex(arial);
+    else
+        box->setEditText(QStringLiteral("Arial"));
+    return box;
 }
 
 QDoubleSpinBox* fontHeightEdit(QWidget* parent, const char* name)

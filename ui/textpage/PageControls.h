@@ -28,6 +28,9 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, bool
 QPlainTextEdit* textEdit(QWidget* parent, const char* name);
 // "Spline Kurven teilen in": "1" … "512", the fourth item selected.
 QComboBox* subdivisionChoice(QWidget* parent, const char* name);
+// "Schriftart:": the scalable fonts of the system, "Arial" chosen (typed in
+// where no face has that name: the font engine finds its stand-in).
+QComboBox* fontChoice(QWidget* parent, const char* name);
 // "Schrifthöhe in der DXF Datei:", with a decimal point whatever the locale.
 QDoubleSpinBox* fontHeightEdit(QWidget* parent, const char* name);
 

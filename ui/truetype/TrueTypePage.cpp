@@ -54,20 +54,7 @@ QWidget* TrueTypePage::buildControls()
     kursivcheck = checkBox(panel, "kursivcheck", "Kursiv", false);
     text_ = Memo2 = textEdit(panel, "Memo2");
 
-    FontBox = new QComboBox(panel);
-    FontBox->setObjectName(QStringLiteral("FontBox"));
-    FontBox->setEditable(true);
-    FontBox->setInsertPolicy(QComboBox::NoInsert);
-    FontBox->addItems(platform::scalableFontFamilies());
-    keepUntranslated(FontBox);
-    // "Arial" even where no face of that name is installed: the font engine
-    // finds its metric-compatible stand-in.
-    const int arial = FontBox->findText(QStringLiteral("Arial"));
-    if (arial >= 0)
-        FontBox->setCurrentIndex(arial);
-    else
-        FontBox->setEditText(QStringLiteral("Arial"));
-
+    FontBox = fontChoice(panel, "FontBox");
     subdivision_ = Anzlinien = subdivisionChoice(panel, "Anzlinien");
     LineSpEd = spacingEdit(panel, "LineSpEd", 10, 100);
     CharSpaceEd = spacingEdit(panel, "CharSpaceEd", 1, 0);

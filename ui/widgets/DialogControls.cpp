@@ -1,15 +1,28 @@
 #include "ui/widgets/DialogControls.h"
 
+#include "texttable/TextTable.h"
 #include "ui/widgets/TranslateAll.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace dialogcontrols {
+
+QString askDxfSaveName(QWidget* parent, TextTable& texts)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(texts.Translate(u"DXF-Dateien (*.dxf)"));
+    dialog.setDefaultSuffix(QStringLiteral("dxf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
 
 QLineEdit* dataEdit(QWidget* parent, const char* name, const QString& value)
 {

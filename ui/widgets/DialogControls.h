@@ -15,6 +15,7 @@ class QDialogButtonBox;
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class TextTable;
 
 namespace dialogcontrols {
 
@@ -74,6 +75,10 @@ QPlainTextEdit* programText(QWidget* parent, const char* name, int minimumHeight
 // One row of a grid: caption, control and, where there is one, the unit.
 void addRow(QGridLayout* grid, QWidget* parent, const char16_t* caption, QWidget* control,
             const char16_t* unit = nullptr);
+
+// The save dialog of a DXF file ("DXF-Dateien (*.dxf)", ".dxf" added to a
+// name without it); empty when cancelled.
+QString askDxfSaveName(QWidget* parent, TextTable& texts);
 
 // "OK" (the default button) and "Abbrechen", accepting and rejecting dialog.
 QDialogButtonBox* okCancelButtons(QDialog* dialog);

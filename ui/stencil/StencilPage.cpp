@@ -1,0 +1,260 @@
+#include "ui/stencil/StencilPage.h"
+
+#include "platform/font/FontEngine.h"
+#include "stencil/StencilStore.h"
+#include "texttable/MessageLists.h"
+#include "texttable/TextTable.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/DialogControls.h"
+#include "ui/widgets/FormSettings.h"
+#include "ui/widgets/PreviewFrame.h"
+#include "ui/widgets/TranslateAll.h"
+#include "ui/stencil/StencilDialogs.h"
+#include "ui/stencil/StencilPrintDialog.h"
+#include "ui/textpage/PageControls.h"
+#include "ui/textpage/KreisForm.h"
+#include "ui/writers/WriterRun.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTimer>
+
+using namespace textpage;
+
+namespace {
+
+// The debounce of the bridge values.
+constexpr int kRebuildDelayMs = 1000;
+
+} // namespace
+
+StencilPage::StencilPage(AppContext& context, QWidget* parent)
+    : TextPage("TabSheet6", {"PaintBox6", "ScrollBox6", "ScrollBar11", "ScrollBar12"},
+               PanSettings{10, 40, 0, -200, true}, parent),
+      context_(context), fonts_(std::make_unique<platform::FontEngine>()),
+      cache_(std::make_unique<stencil::StencilGlyphCache>(*fonts_))
+{
+    QWidget* controls = buildControls();
+    assemble(buildToolBar(), controls);
+    rebuildTimer_ = new QTimer(this);
+    rebuildTimer_->setObjectName(QStringLiteral("StencilTimer"));
+    rebuildTimer_->setSingleShot(true);
+    rebuildTimer_->setInterval(kRebuildDelayMs);
+    applyBridgeValues();
+    connectControls();
+    chooseDxfFile = [this] { return dialogcontrols::askDxfSaveName(this, context_.texts); };
+}
+
+StencilPage::~StencilPage() = default;
+
+QWidget* StencilPage::buildToolBar()
+{
+    return TextPage::buildToolBar("ToolBar6",
+                                  {{{&schableft, "schableft"}, {&schabcenter, "schabcenter"}, {&schabright, "schabright"}}},
+                                  {{&SaveStencilBtn, "SaveStencilBtn", "Als DXF speichern..."},
+                                   {&PrintStencilBtn, "PrintStencilBtn", "Drucken..."}});
+}
+
+QWidget* StencilPage::buildControls()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel6"));
+    const stencil::StencilSettings defaults;
+    schabfett = checkBox(panel, "schabfett", "Fett", false);
+    schabitalic = checkBox(panel, "schabitalic", "Kursiv", false);
+    text_ = Memo5 = textEdit(panel, "Memo5");
+    FontComboBox2 = fontChoice(panel, "FontComboBox2");
+    subdivision_ = Anzlinien3 = subdivisionChoice(panel, "Anzlinien3");
+    ZeilenabstandSchab = spacingEdit(panel, "ZeilenabstandSchab", 10, defaults.lineSpacing);
+    SchirmresSchab = spinEdit(panel, "SchirmresSchab", 10, 10000, 50, defaults.screenResolution);
+    AusgaberesSchab = spinEdit(panel, "AusgaberesSchab", 100, 32000, 100, defaults.outputResolution);
+    StegBreitEd = spinEdit(panel, "StegBreitEd", 1, 100, 10, defaults.bridgeWidth);
+    StegVerschiebenED = spinEdit(panel, "StegVerschiebenED", -1000, 1000, 10, defaults.bridgeShift);
+    keinestege = new QLineEdit(defaults.noBridges, panel);
+    keinestege->setObjectName(QStringLiteral("keinestege"));
+    keepUntranslated(keinestege);
+    StegeNurWennNoetig = checkBox(panel, "StegeNurWennNoetig", "Stege nur setzen, wenn nötig", true);
+    CharSpace3Ed = spacingEdit(panel, "CharSpace3Ed", 1, defaults.charSpacing);
+    FontHeight3Ed = fontHeightEdit(panel, "FontHeight3Ed");
+    KreisBtn = pushButton(panel, "KreisBtn3", "Kreisförmig...");
+    BorderBtn = pushButton(panel, "UmrandungBtn", "Umrandung...");
+    ShiftBtn = pushButton(panel, "StegVerschiebenBtn", "Steg individuell verschieben...");
+
+    ControlGrid grid(panel);
+    auto* style = new QHBoxLayout;
+    style->addWidget(schabfett);
+    style->addWidget(schabitalic);
+    style->addStretch();
+    grid.addWide(style);
+    grid.addCaption("Schriftzug:");
+    grid.addWide(Memo5);
+    grid.addCaptioned("Schriftart:", FontComboBox2);
+    grid.addCaptioned("Zeilenabstand:", ZeilenabstandSchab);
+    grid.addCaptioned("Spline Kurven teilen in", Anzlinien3);
+    grid.addCaptioned("Bildschirm Schriftauflösung:", SchirmresSchab);
+    grid.addCaptioned("Ausgabe Schriftauflösung:", AusgaberesSchab);
+    grid.addCaptioned("Breite des Stegs:", StegBreitEd);
+    grid.addCaptioned("Steg verschieben:", StegVerschiebenED);
+    grid.addWide(ShiftBtn);
+    grid.addCaptioned("Keine Stege setzen bei:", keinestege);
+    grid.addWide(StegeNurWennNoetig);
+    grid.addCaptioned("Zeichenabstand:", CharSpace3Ed);
+    grid.addCaptioned("Schrifthöhe in der DXF Datei:", FontHeight3Ed);
+    grid.addWide(KreisBtn);
+    grid.addWide(BorderBtn);
+    grid.finish();
+    return panel;
+}
+
+void StencilPage::connectControls()
+{
+    auto repaint = [this] { repaintPreview(); };
+    connect(Memo5, &QPlainTextEdit::textChanged, this, repaint);
+    connect(FontComboBox2, &QComboBox::currentTextChanged, this, repaint);
+    connect(Anzlinien3, &QComboBox::currentIndexChanged, this, repaint);
+    for (QCheckBox* box : {schabfett, schabitalic, StegeNurWennNoetig})
+        connect(box, &QCheckBox::toggled, this, repaint);
+    for (QSpinBox* edit : {ZeilenabstandSchab, SchirmresSchab, CharSpace3Ed})
+        connect(edit, &QSpinBox::valueChanged, this, repaint);
+    auto restart = [this] { rebuildTimer_->start(); };
+    connect(StegBreitEd, &QSpinBox::valueChanged, this, restart);
+    connect(StegVerschiebenED, &QSpinBox::valueChanged, this, restart);
+    connect(keinestege, &QLineEdit::textChanged, this, restart);
+    connect(rebuildTimer_, &QTimer::timeout, this, [this] {
+        applyBridgeValues();
+        repaintPreview();
+    });
+    connect(SaveStencilBtn, &QPushButton::clicked, this, &StencilPage::SaveStencilBtnClick);
+    connect(PrintStencilBtn, &QPushButton::clicked, this, &StencilPage::PrintBtnClick);
+    SaveStencilBtn->setEnabled(true);
+    PrintStencilBtn->setEnabled(true);
+}
+
+void StencilPage::applyBridgeValues()
+{
+    bridgeWidth_ = StegBreitEd->value();
+    bridgeShift_ = StegVerschiebenED->value();
+    noBridges_ = keinestege->text();
+}
+
+void StencilPage::addStoredControls(FormSettings& mainFormSettings)
+{
+    mainFormSettings.add(QString::fromUtf16(stencil::kNoBridgesProperty), keinestege);
+    mainFormSettings.add(QString::fromUtf16(stencil::kFontHeightProperty), FontHeight3Ed);
+}
+
+void StencilPage::setDialogs(KreisForm* circle, BridgeShiftDialog* shifts, BorderDialog* border,
+                             StencilPrintDialog* print)
+{
+    circleDialog_ = circle;
+    shifts_ = shifts;
+    border_ = border;
+    print_ = print;
+    if (circle)
+        connect(KreisBtn, &QPushButton::clicked, circle, [circle] { circle->exec(); });
+    if (shifts) {
+        connect(ShiftBtn, &QPushButton::clicked, shifts, [shifts] { shifts->exec(); });
+        connect(shifts, &QDialog::finished, this, &StencilPage::repaintPreview);
+    }
+    if (border)
+        connect(BorderBtn, &QPushButton::clicked, border, [border] { border->exec(); });
+    repaintPreview();
+}
+
+stencil::StencilSettings StencilPage::settings() const
+{
+    stencil::StencilSettings s;
+    s.fontName = FontComboBox2->currentText();
+    s.bold = schabfett->isChecked();
+    s.italic = schabitalic->isChecked();
+    s.lineSpacing = ZeilenabstandSchab->value();
+    s.subdivision = std::max(Anzlinien3->currentIndex(), 0);
+    s.screenResolution = SchirmresSchab->value();
+    s.outputResolution = AusgaberesSchab->value();
+    s.bridgeWidth = StegBreitEd->value();
+    s.bridgeShift = StegVerschiebenED->value();
+    s.noBridges = keinestege->text();
+    s.bridgesOnlyWhenNeeded = StegeNurWennNoetig->isChecked();
+    s.charSpacing = CharSpace3Ed->value();
+    s.fontHeight = FontHeight3Ed->value();
+    s.alignment = alignment();
+    if (shifts_)
+        s.shiftRows = shifts_->rows();
+    if (border_) {
+        s.border = border_->border();
+        s.borderDistance = border_->distance();
+    }
+    return stencil::clampedSettings(s);
+}
+
+stencil::StencilSettings StencilPage::previewSettings() const
+{
+    stencil::StencilSettings s = settings();
+    s.bridgeWidth = bridgeWidth_;
+    s.bridgeShift = bridgeShift_;
+    s.noBridges = noBridges_;
+    return stencil::clampedSettings(s);
+}
+
+void StencilPage::paintPreview(QImage& image)
+{
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    PreviewPanner& panner = previewFrame()->panner();
+    const stencil::StencilSettings s = previewSettings();
+    stencil::paintStencil(painter, *cache_, s, textLines(),
+                          stencil::previewFrame(s, image.width(), panner.scrollX(), panner.scrollY()));
+}
+
+void StencilPage::SaveStencilBtnClick()
+{
+    if (saving_)
+        return;
+    const QString fileName = chooseDxfFile();
+    if (fileName.isEmpty())
+        return;
+    {
+        // A name that cannot be written is reported before any work.
+        QSaveFile probe(fileName);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            context_.ask().error(this, QString(), MainMessage(context_.texts, 8));
+            return;
+        }
+        probe.cancelWriting();
+    }
+    stencil::StencilText text;
+    text.settings = settings();
+    text.lines = textLines();
+    if (circleDialog_)
+        text.circle = circleDialog_->arrangement(stencil::stencilDivisor(text.settings));
+    std::int64_t characters = 0;
+    for (const QString& line : text.lines)
+        characters += line.size();
+    saving_ = true;
+    auto written = std::make_shared<bool>(false);
+    WriterRun::start(
+        this, context_.texts.Translate(u"Ausgabe wird erzeugt..."), context_.texts.Translate(u"Abbrechen"),
+        characters,
+        [text, fileName, written](outline::FontEngineInterface& fonts, writers::RunProgress& progress) {
+            stencil::StencilGlyphCache cache(fonts);
+            *written = stencil::saveStencilDxf(cache, text, fileName, nullptr, &progress);
+        },
+        [this, written](bool completed) {
+            saving_ = false;
+            if (completed && !*written)
+                context_.ask().error(this, QString(), MainMessage(context_.texts, 8));
+        });
+}
+
+void StencilPage::PrintBtnClick()
+{
+    if (!print_)
+        return;
+    print_->setStencil(cache_.get(), settings(), textLines());
+    print_->exec();
+}

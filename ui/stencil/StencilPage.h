@@ -1,0 +1,97 @@
+#pragma once
+
+#include "stencil/StencilText.h"
+#include "ui/textpage/TextPage.h"
+
+#include <functional>
+#include <memory>
+
+class BorderDialog;
+class BridgeShiftDialog;
+class FormSettings;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QSpinBox;
+class QTimer;
+class StencilPrintDialog;
+struct AppContext;
+
+namespace platform {
+class FontEngine;
+}
+
+// Page 5 of the main window, "Schablonen": text in an outline font cut by
+// bridges, shown at once, written as DXF and printed at a chosen letter
+// height. The bridge width, the shift and the characters without bridges
+// take effect a second after the last change, so typing rebuilds once.
+class StencilPage : public TextPage {
+    Q_OBJECT
+public:
+    StencilPage(AppContext& context, QWidget* parent = nullptr);
+    ~StencilPage() override;
+
+    // The page's stored properties in the main window's section.
+    void addStoredControls(FormSettings& mainFormSettings);
+    // The dialogs behind the page's buttons (owned by the window set).
+    void setDialogs(KreisForm* circle, BridgeShiftDialog* shifts, BorderDialog* border, StencilPrintDialog* print);
+
+    // Everything the controls and dialogs say now.
+    stencil::StencilSettings settings() const;
+    // What the preview shows: the settings with the bridge values as they
+    // were when the one-second timer last fired.
+    stencil::StencilSettings previewSettings() const;
+    stencil::StencilGlyphCache& cache() { return *cache_; }
+    QTimer* rebuildTimer() const { return rebuildTimer_; }
+
+    // The file dialog of "Als DXF speichern..."; tests replace it.
+    std::function<QString()> chooseDxfFile;
+
+    void SaveStencilBtnClick();
+    void PrintBtnClick();
+
+    QToolButton* schableft = nullptr;
+    QToolButton* schabcenter = nullptr;
+    QToolButton* schabright = nullptr;
+    QPushButton* SaveStencilBtn = nullptr;
+    QPushButton* PrintStencilBtn = nullptr;
+    QPlainTextEdit* Memo5 = nullptr;
+    QComboBox* FontComboBox2 = nullptr;
+    QCheckBox* schabfett = nullptr;
+    QCheckBox* schabitalic = nullptr;
+    QSpinBox* ZeilenabstandSchab = nullptr;
+    QComboBox* Anzlinien3 = nullptr;
+    QSpinBox* SchirmresSchab = nullptr;
+    QSpinBox* AusgaberesSchab = nullptr;
+    QSpinBox* StegBreitEd = nullptr;
+    QSpinBox* StegVerschiebenED = nullptr;
+    QLineEdit* keinestege = nullptr;
+    QCheckBox* StegeNurWennNoetig = nullptr;
+    QSpinBox* CharSpace3Ed = nullptr;
+    QDoubleSpinBox* FontHeight3Ed = nullptr;
+    QPushButton* KreisBtn = nullptr;
+    QPushButton* BorderBtn = nullptr;
+    QPushButton* ShiftBtn = nullptr;
+
+protected:
+    void paintPreview(QImage& image) override;
+
+private:
+    QWidget* buildToolBar();
+    QWidget* buildControls();
+    void connectControls();
+    void applyBridgeValues();
+
+    AppContext& context_;
+    std::unique_ptr<platform::FontEngine> fonts_;
+    std::unique_ptr<stencil::StencilGlyphCache> cache_;
+    QTimer* rebuildTimer_ = nullptr;
+    BridgeShiftDialog* shifts_ = nullptr;
+    BorderDialog* border_ = nullptr;
+    StencilPrintDialog* print_ = nullptr;
+    // The debounced values.
+    int bridgeWidth_ = 15;
+    int bridgeShift_ = 0;
+    QString noBridges_;
+    bool saving_ = false;
+};
