@@ -4,6 +4,7 @@
 #include "cnc/BatchCommands.h"
 #include "dxf/DxfInfo.h"
 #include "frame/CommandLineJob.h"
+#include "singleline/MakeFontJob.h"
 #include "singleline/SingleLineJobs.h"
 #include "platform/font/FontEngine.h"
 #include "texttable/TranslationExport.h"
@@ -45,7 +46,7 @@ int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly
     return 0;
 }
 
-const std::array<CommandRow, 9> kCommands{{
+const std::array<CommandRow, 10> kCommands{{
     {"--help", "--help", "Show this help.",
      [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
     {"--version", "--version", "Show the program version.",
@@ -72,6 +73,14 @@ const std::array<CommandRow, 9> kCommands{{
     {"--dxf-info", "--dxf-info FILE",
      "Print a DXF file's version, entity counts by type, layers and extents.",
      [](const QStringList& args, QTextStream& out, QTextStream& err) { return runDxfInfo(args, out, err); }},
+    {"--make-font", "--make-font FONT OUT.mlf",
+     "Make a single-line font from a TrueType font: widths and centre lines of every character (as "
+     "\"Schriftart erzeugen...\"). Options: --thickness D (pixels), --bold, --italic.",
+     [](const QStringList& args, QTextStream&, QTextStream& err) {
+         const auto setup = AppSetup::load();
+         platform::FontEngine fonts;
+         return singleline::runMakeFont(args, fonts, *setup->settings, err);
+     }},
 }};
 
 int printHelp(QTextStream& out)
