@@ -11,6 +11,7 @@
 #include "ui/frame/ProgramInfo.h"
 #include "ui/frame/TranslateAll.h"
 #include "ui/frame/WindowSet.h"
+#include "ui/fonteditor/CentreLineEditorPage.h"
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
@@ -144,6 +145,9 @@ void MainWindow::buildPages()
     replacePage(BuiltInVectorFontPage, singleLinePage_->builtInFontPage());
     subdivision_[1] = singleLinePage_->subdivisionCombo();
     singleLinePage_->addStoredControls(*stored_);
+    centreLineEditor_ = new ::CentreLineEditorPage(context_, singleLinePage_->fonts(), pages_);
+    replacePage(CentreLineEditorPage, centreLineEditor_);
+    centreLineEditor_->addStoredControls(*stored_);
 
     // The stencil page is still to come: its subdivision choice waits in a
     // hidden box, so options.dat keeps what the user chose.
@@ -277,6 +281,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program: an open window with work of
     // its own (the CNC editor's unsaved program) gets its say first.
+    if (!centreLineEditor_->confirmLeave()) {
+        event->ignore();
+        return;
+    }
     if (windows_) {
         for (QWidget* window : windows_->all()) {
             if (window != this && window->isVisible() && !window->close()) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+class CentreLineEditorPage;
 class FormSettings;
 class LanguageMenu;
 class QAction;
@@ -36,6 +37,7 @@ public:
     QTabWidget* pages() const { return pages_; }
     ::TrueTypePage* trueTypePage() const { return trueTypePage_; }
     ::SingleLinePage* singleLinePage() const { return singleLinePage_; }
+    ::CentreLineEditorPage* centreLineEditor() const { return centreLineEditor_; }
     // The subdivision choice of the TrueType (0), single-line (1) and stencil
     // (2) pages, kept in options.dat.
     QComboBox* subdivisionCombo(int which) const { return subdivision_[which]; }
@@ -75,6 +77,7 @@ private:
     QTabWidget* pages_ = nullptr;
     ::TrueTypePage* trueTypePage_ = nullptr;
     ::SingleLinePage* singleLinePage_ = nullptr;
+    ::CentreLineEditorPage* centreLineEditor_ = nullptr;
     std::array<QComboBox*, 3> subdivision_{};
     LanguageMenu* languageMenu_ = nullptr;
     QPushButton* languageButton_ = nullptr;

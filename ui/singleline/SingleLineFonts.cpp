@@ -46,15 +46,21 @@ int SingleLineFonts::refresh(const QString& name)
 
 bool SingleLineFonts::openFontFile(const QString& path, QWidget* parent)
 {
-    return chooseResult(loadMlfFont(store_, path, unknownWidthFontName(context_.texts)), parent);
+    const bool loaded = chooseResult(loadMlfFont(store_, path, unknownWidthFontName(context_.texts)), parent);
+    if (loaded)
+        currentPath_ = path;
+    return loaded;
 }
 
 bool SingleLineFonts::chooseFont(int index, QWidget* parent)
 {
     if (index < 0 || index >= int(offered_.size()))
         return false;
-    return chooseResult(loadOfferedFont(store_, offered_[std::size_t(index)], unknownWidthFontName(context_.texts)),
-                        parent);
+    const singleline::OfferedFont& entry = offered_[std::size_t(index)];
+    const bool loaded = chooseResult(loadOfferedFont(store_, entry, unknownWidthFontName(context_.texts)), parent);
+    if (loaded)
+        currentPath_ = entry.kind == singleline::OfferedFont::Kind::File ? entry.path : QString();
+    return loaded;
 }
 
 bool SingleLineFonts::chooseResult(const FontChoiceResult& result, QWidget* parent)
@@ -80,12 +86,16 @@ bool SingleLineFonts::SaveBtnClick(QWidget* parent)
 {
     const QString path =
         dialogs().saveFileName(parent, context_.folders.dataFolder(true), fontFilter(), QStringLiteral("mlf"));
-    if (path.isEmpty())
-        return false;
+    return !path.isEmpty() && saveTo(path, parent);
+}
+
+bool SingleLineFonts::saveTo(const QString& path, QWidget* parent)
+{
     if (!SaveMLFontFile(path, store_)) {
         context_.ask().error(parent, QString(), MainMessage(context_.texts, 8));
         return false;
     }
+    currentPath_ = path;
     if (started_) {
         refresh(QString());
         emit fontListChanged();

@@ -47,6 +47,14 @@ public:
     // SaveBtnClick: the save dialog, then SaveMLFontFile. Returns whether a
     // file was written.
     bool SaveBtnClick(QWidget* parent);
+    // SaveMLFontFile to path with its message; the path becomes the
+    // current one.
+    bool saveTo(const QString& path, QWidget* parent);
+    // The .mlf file last loaded or saved by a font command (empty after
+    // choosing an entry of the list).
+    const QString& currentPath() const { return currentPath_; }
+    // The store no longer holds the font of that file (a new font was made).
+    void forgetPath() { currentPath_.clear(); }
     // ToolButton1Click ("new font") and NewCharBtnClick ("Buchstabe neu"),
     // each after a Yes/No question.
     bool ToolButton1Click(QWidget* parent);
@@ -74,6 +82,7 @@ private:
     singleline::FontStore store_;
     std::vector<singleline::OfferedFont> offered_;
     bool started_ = false;
+    QString currentPath_;
     FileDialogs* dialogs_ = nullptr;
     std::unique_ptr<FileDialogs> defaultDialogs_;
 };
