@@ -32,6 +32,17 @@ Construction constructionFor(EditKeys keys)
 
 bool bothKeys(EditKeys keys) { return keys.ctrl && keys.shift; }
 
+// The reference of a drag: where every point was when it began.
+void backUp(TSeg& s)
+{
+    s.bx1 = s.x1;
+    s.by1 = s.y1;
+    s.bx2 = s.x2;
+    s.by2 = s.y2;
+    s.bcx = s.cx;
+    s.bcy = s.cy;
+}
+
 } // namespace
 
 GlyphEditor::GlyphEditor(FontStore& store) : store_(store) { committed_ = glyph(); }
@@ -316,12 +327,7 @@ void GlyphEditor::nodePress(const PointD& pixel)
         s.sel1 = near(s.x1, s.y1);
         s.sel2 = near(s.x2, s.y2);
         s.selc = hasThirdPoint(s) && near(s.cx, s.cy);
-        s.bx1 = s.x1;
-        s.by1 = s.y1;
-        s.bx2 = s.x2;
-        s.by2 = s.y2;
-        s.bcx = s.cx;
-        s.bcy = s.cy;
+        backUp(s);
         any = any || s.sel1 || s.sel2 || s.selc;
     }
     dragpoint_ = any;
@@ -410,12 +416,7 @@ void GlyphEditor::bandRelease(const PointD& pixel)
             s.sel1 = hit;
             s.sel2 = hit;
             s.selc = hit && hasThirdPoint(s);
-            s.bx1 = s.x1;
-            s.by1 = s.y1;
-            s.bx2 = s.x2;
-            s.by2 = s.y2;
-            s.bcx = s.cx;
-            s.bcy = s.cy;
+            backUp(s);
             any = any || hit;
         }
         if (!any)
@@ -552,34 +553,22 @@ void GlyphEditor::fontReplaced()
     committed_ = glyph();
 }
 
-bool GlyphEditor::undo()
-{
-    endGestures();
-    commit();
-    if (undo_.empty())
-        return false;
-    Step step = std::move(undo_.back());
-    undo_.pop_back();
-    code_ = step.code;
-    glyph() = step.before;
-    committed_ = step.before;
-    redo_.push_back(std::move(step));
-    modified_ = true;
-    return true;
-}
+bool GlyphEditor::undo() { return replay(undo_, redo_, true); }
 
-bool GlyphEditor::redo()
+bool GlyphEditor::redo() { return replay(redo_, undo_, false); }
+
+bool GlyphEditor::replay(std::vector<Step>& from, std::vector<Step>& to, bool backwards)
 {
     endGestures();
     commit();
-    if (redo_.empty())
+    if (from.empty())
         return false;
-    Step step = std::move(redo_.back());
-    redo_.pop_back();
+    Step step = std::move(from.back());
+    from.pop_back();
     code_ = step.code;
-    glyph() = step.after;
-    committed_ = step.after;
-    undo_.push_back(std::move(step));
+    glyph() = backwards ? step.before : step.after;
+    committed_ = glyph();
+    to.push_back(std::move(step));
     modified_ = true;
     return true;
 }

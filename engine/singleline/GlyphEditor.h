@@ -105,6 +105,7 @@ private:
     FontStore::Glyph& glyph() { return store_.buchstaben(code_); }
     const FontStore::Glyph& glyph() const { return store_.buchstaben(code_); }
 
+    bool replay(std::vector<Step>& from, std::vector<Step>& to, bool backwards);
     bool isChainTool() const;
     bool gestureOpen() const;
     void endGestures();

@@ -178,7 +178,7 @@ QWidget* CentreLineEditorPage::buildControls()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel3"));
-    panel->setMaximumWidth(330);
+    panel->setMaximumWidth(380);
 
     buchstabe = new QComboBox(panel);
     buchstabe->setObjectName(QStringLiteral("buchstabe"));
