@@ -190,4 +190,21 @@ TEST(CentreLineEditorPage, CreatingAFontRunsInStepsCancelLeavesTheFontAndLeaving
     p.SaveBtn->trigger();
     EXPECT_FALSE(p.editor().modified());
     EXPECT_TRUE(rig.dialogs.answers.empty());
+
+    // Choosing another font in the single-line page's list asks first:
+    // Cancel keeps the changed font, No gives it up.
+    rig.clickCanvas(200, 250);
+    rig.clickCanvas(200, 150);
+    ASSERT_TRUE(p.editor().modified());
+    const QByteArray changed = writeMlf(rig.font());
+    QComboBox* list = rig.singleLine->FontOpenCombo;
+    const int builtIn = list->count() - 1;
+    rig.prompts.answer = QMessageBox::Cancel;
+    list->setCurrentIndex(builtIn);
+    EXPECT_EQ(writeMlf(rig.font()), changed);
+    EXPECT_NE(list->currentIndex(), builtIn);
+    rig.prompts.answer = QMessageBox::No;
+    list->setCurrentIndex(builtIn);
+    EXPECT_NE(writeMlf(rig.font()), changed);
+    EXPECT_FALSE(p.editor().modified());
 }

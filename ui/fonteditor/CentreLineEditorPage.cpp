@@ -127,9 +127,12 @@ CentreLineEditorPage::CentreLineEditorPage(AppContext& context, SingleLineFonts&
 
     connectControls();
     fontChanged();
+    // Every way of giving the font up asks first, also the single-line
+    // page's list and its "Schriftart laden...".
+    fonts_.setLeaveGuard([this](QWidget*) { return confirmLeave(); });
 }
 
-CentreLineEditorPage::~CentreLineEditorPage() = default;
+CentreLineEditorPage::~CentreLineEditorPage() { fonts_.setLeaveGuard({}); }
 
 QWidget* CentreLineEditorPage::buildToolBar()
 {
@@ -373,11 +376,7 @@ bool CentreLineEditorPage::confirmLeave()
     return true;
 }
 
-void CentreLineEditorPage::OpenBtnClick()
-{
-    if (confirmLeave())
-        fonts_.OpenBtnClick(this);
-}
+void CentreLineEditorPage::OpenBtnClick() { fonts_.OpenBtnClick(this); }
 
 void CentreLineEditorPage::save(bool askForName)
 {
@@ -391,12 +390,7 @@ void CentreLineEditorPage::save(bool askForName)
         editor_.setModified(false);
 }
 
-void CentreLineEditorPage::ToolButton1Click()
-{
-    if (!confirmLeave())
-        return;
-    fonts_.ToolButton1Click(this);
-}
+void CentreLineEditorPage::ToolButton1Click() { fonts_.ToolButton1Click(this); }
 
 void CentreLineEditorPage::NewCharBtnClick()
 {
@@ -432,6 +426,8 @@ void CentreLineEditorPage::overtakeClick()
 
 void CentreLineEditorPage::CreateFontClick()
 {
+    if (!confirmLeave())
+        return;
     if (context_.ask().question(this, MainMessage(context_.texts, 31), MainMessage(context_.texts, 9),
                                 QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)

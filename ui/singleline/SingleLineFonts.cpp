@@ -56,6 +56,8 @@ bool SingleLineFonts::chooseFont(int index, QWidget* parent)
 {
     if (index < 0 || index >= int(offered_.size()))
         return false;
+    if (leaveGuard_ && !leaveGuard_(parent))
+        return false;
     const singleline::OfferedFont& entry = offered_[std::size_t(index)];
     const bool loaded = chooseResult(loadOfferedFont(store_, entry, unknownWidthFontName(context_.texts)), parent);
     if (loaded)
@@ -78,6 +80,8 @@ bool SingleLineFonts::chooseResult(const FontChoiceResult& result, QWidget* pare
 
 bool SingleLineFonts::OpenBtnClick(QWidget* parent)
 {
+    if (leaveGuard_ && !leaveGuard_(parent))
+        return false;
     const QString path = dialogs().openFileName(parent, context_.folders.dataFolder(false), fontFilter());
     return !path.isEmpty() && openFontFile(path, parent);
 }
@@ -105,6 +109,8 @@ bool SingleLineFonts::saveTo(const QString& path, QWidget* parent)
 
 bool SingleLineFonts::ToolButton1Click(QWidget* parent)
 {
+    if (leaveGuard_ && !leaveGuard_(parent))
+        return false;
     if (context_.ask().question(parent, QString(), MainMessage(context_.texts, 9),
                                 QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)

@@ -4,6 +4,7 @@
 #include "singleline/FontStore.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     // UI text 33, a blank and the width-font name.
     QString widthFontLabel() const;
 
+    // Asked before a command gives the font in the store up for another
+    // (choosing an entry, loading, a new font); false keeps the font.
+    void setLeaveGuard(std::function<bool(QWidget*)> guard) { leaveGuard_ = std::move(guard); }
+
     // The dialogs used; the default shows real ones. Not owned.
     void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
 
@@ -83,6 +88,7 @@ private:
     std::vector<singleline::OfferedFont> offered_;
     bool started_ = false;
     QString currentPath_;
+    std::function<bool(QWidget*)> leaveGuard_;
     FileDialogs* dialogs_ = nullptr;
     std::unique_ptr<FileDialogs> defaultDialogs_;
 };
