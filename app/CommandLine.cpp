@@ -5,6 +5,8 @@
 #include "dxf/DxfInfo.h"
 #include "engraving/VCarveCommand.h"
 #include "frame/CommandLineJob.h"
+#include "singleline/MakeFontJob.h"
+#include "singleline/SingleLineJobs.h"
 #include "stencil/StencilCommand.h"
 #include "platform/font/FontEngine.h"
 #include "singleline/SingleLineJobs.h"
@@ -47,7 +49,7 @@ int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly
     return 0;
 }
 
-const std::array<CommandRow, 11> kCommands{{
+const std::array<CommandRow, 12> kCommands{{
     {"--help", "--help", "Show this help.",
      [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
     {"--version", "--version", "Show the program version.",
@@ -89,6 +91,14 @@ const std::array<CommandRow, 11> kCommands{{
          const auto setup = AppSetup::load();
          platform::FontEngine fonts;
          return engraving::runVCarveCommand(args, fonts, *setup->settings, setup->folders, out, err);
+     }},
+    {"--make-font", "--make-font FONT OUT.mlf",
+     "Make a single-line font from a TrueType font: widths and centre lines of every character (as "
+     "\"Schriftart erzeugen...\"). Options: --thickness D (pixels), --bold, --italic.",
+     [](const QStringList& args, QTextStream&, QTextStream& err) {
+         const auto setup = AppSetup::load();
+         platform::FontEngine fonts;
+         return singleline::runMakeFont(args, fonts, *setup->settings, err);
      }},
 }};
 

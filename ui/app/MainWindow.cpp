@@ -8,6 +8,7 @@
 #include "ui/app/EngravingLauncher.h"
 #include "ui/app/LanguageMenu.h"
 #include "ui/app/WindowSet.h"
+#include "ui/fonteditor/CentreLineEditorPage.h"
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
@@ -15,12 +16,12 @@
 #include "ui/stencil/StencilPage.h"
 #include "ui/stencil/StencilPrintDialog.h"
 #include "ui/textpage/KreisForm.h"
-#include "ui/widgets/QtTranslations.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/truetype/TrueTypeWriters.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
 #include "ui/widgets/ProgramInfo.h"
+#include "ui/widgets/QtTranslations.h"
 #include "ui/widgets/TranslateAll.h"
 #include "ui/writers/GCodeForm.h"
 
@@ -142,6 +143,9 @@ void MainWindow::buildPages()
     replacePage(BuiltInVectorFontPage, singleLinePage_->builtInFontPage());
     subdivision_[1] = singleLinePage_->subdivisionCombo();
     singleLinePage_->addStoredControls(*stored_);
+    centreLineEditor_ = new ::CentreLineEditorPage(context_, singleLinePage_->fonts(), pages_);
+    replacePage(CentreLineEditorPage, centreLineEditor_);
+    centreLineEditor_->addStoredControls(*stored_);
 
     stencilPage_ = new ::StencilPage(context_, pages_);
     replacePage(StencilPage, stencilPage_);
@@ -275,6 +279,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program: an open window with work of
     // its own (the CNC editor's unsaved program) gets its say first.
+    if (!centreLineEditor_->confirmLeave()) {
+        event->ignore();
+        return;
+    }
     if (windows_) {
         for (QWidget* window : windows_->all()) {
             if (window != this && window->isVisible() && !window->close()) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+class CentreLineEditorPage;
 class FormSettings;
 class LanguageMenu;
 class QAction;
@@ -38,6 +39,7 @@ public:
     ::TrueTypePage* trueTypePage() const { return trueTypePage_; }
     ::SingleLinePage* singleLinePage() const { return singleLinePage_; }
     ::StencilPage* stencilPage() const { return stencilPage_; }
+    ::CentreLineEditorPage* centreLineEditor() const { return centreLineEditor_; }
     // The subdivision choice of the TrueType (0), single-line (1) and stencil
     // (2) pages, kept in options.dat.
     QComboBox* subdivisionCombo(int which) const { return subdivision_[which]; }
@@ -78,6 +80,7 @@ private:
     ::TrueTypePage* trueTypePage_ = nullptr;
     ::SingleLinePage* singleLinePage_ = nullptr;
     ::StencilPage* stencilPage_ = nullptr;
+    ::CentreLineEditorPage* centreLineEditor_ = nullptr;
     std::array<QComboBox*, 3> subdivision_{};
     LanguageMenu* languageMenu_ = nullptr;
     QPushButton* languageButton_ = nullptr;

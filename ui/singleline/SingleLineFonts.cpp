@@ -47,15 +47,23 @@ int SingleLineFonts::refresh(const QString& name)
 
 bool SingleLineFonts::openFontFile(const QString& path, QWidget* parent)
 {
-    return chooseResult(loadMlfFont(store_, path, unknownWidthFontName(context_.texts)), parent);
+    const bool loaded = chooseResult(loadMlfFont(store_, path, unknownWidthFontName(context_.texts)), parent);
+    if (loaded)
+        currentPath_ = path;
+    return loaded;
 }
 
 bool SingleLineFonts::chooseFont(int index, QWidget* parent)
 {
     if (index < 0 || index >= int(offered_.size()))
         return false;
-    return chooseResult(loadOfferedFont(store_, offered_[std::size_t(index)], unknownWidthFontName(context_.texts)),
-                        parent);
+    if (leaveGuard_ && !leaveGuard_(parent))
+        return false;
+    const singleline::OfferedFont& entry = offered_[std::size_t(index)];
+    const bool loaded = chooseResult(loadOfferedFont(store_, entry, unknownWidthFontName(context_.texts)), parent);
+    if (loaded)
+        currentPath_ = entry.kind == singleline::OfferedFont::Kind::File ? entry.path : QString();
+    return loaded;
 }
 
 bool SingleLineFonts::chooseResult(const FontChoiceResult& result, QWidget* parent)
@@ -73,6 +81,8 @@ bool SingleLineFonts::chooseResult(const FontChoiceResult& result, QWidget* pare
 
 bool SingleLineFonts::OpenBtnClick(QWidget* parent)
 {
+    if (leaveGuard_ && !leaveGuard_(parent))
+        return false;
     const QString path = dialogs().openFileName(
         parent, startfolders::folder(context_, startfolders::Kind::FontsToLoad), fontFilter());
     startfolders::remember(context_, startfolders::Kind::FontsToLoad, path);
@@ -86,10 +96,16 @@ bool SingleLineFonts::SaveBtnClick(QWidget* parent)
     if (path.isEmpty())
         return false;
     startfolders::remember(context_, startfolders::Kind::FontsToSave, path);
+    return saveTo(path, parent);
+}
+
+bool SingleLineFonts::saveTo(const QString& path, QWidget* parent)
+{
     if (!SaveMLFontFile(path, store_)) {
         context_.ask().error(parent, QString(), MainMessage(context_.texts, 8));
         return false;
     }
+    currentPath_ = path;
     if (started_) {
         refresh(QString());
         emit fontListChanged();
@@ -99,6 +115,8 @@ bool SingleLineFonts::SaveBtnClick(QWidget* parent)
 
 bool SingleLineFonts::ToolButton1Click(QWidget* parent)
 {
+    if (leaveGuard_ && !leaveGuard_(parent))
+        return false;
     if (context_.ask().question(parent, QString(), MainMessage(context_.texts, 9),
                                 QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)

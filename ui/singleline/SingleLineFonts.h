@@ -4,6 +4,7 @@
 #include "singleline/FontStore.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,14 @@ public:
     // SaveBtnClick: the save dialog, then SaveMLFontFile. Returns whether a
     // file was written.
     bool SaveBtnClick(QWidget* parent);
+    // SaveMLFontFile to path with its message; the path becomes the
+    // current one.
+    bool saveTo(const QString& path, QWidget* parent);
+    // The .mlf file last loaded or saved by a font command (empty after
+    // choosing an entry of the list).
+    const QString& currentPath() const { return currentPath_; }
+    // The store no longer holds the font of that file (a new font was made).
+    void forgetPath() { currentPath_.clear(); }
     // ToolButton1Click ("new font") and NewCharBtnClick ("Buchstabe neu"),
     // each after a Yes/No question.
     bool ToolButton1Click(QWidget* parent);
@@ -54,6 +63,10 @@ public:
 
     // UI text 33, a blank and the width-font name.
     QString widthFontLabel() const;
+
+    // Asked before a command gives the font in the store up for another
+    // (choosing an entry, loading, a new font); false keeps the font.
+    void setLeaveGuard(std::function<bool(QWidget*)> guard) { leaveGuard_ = std::move(guard); }
 
     // The dialogs used; the default shows real ones. Not owned.
     void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
@@ -74,6 +87,8 @@ private:
     singleline::FontStore store_;
     std::vector<singleline::OfferedFont> offered_;
     bool started_ = false;
+    QString currentPath_;
+    std::function<bool(QWidget*)> leaveGuard_;
     FileDialogs* dialogs_ = nullptr;
     std::unique_ptr<FileDialogs> defaultDialogs_;
 };
