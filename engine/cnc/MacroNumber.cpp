@@ -185,6 +185,21 @@ void appendMacroNumber(std::string& out, double value, NumberTextCache* cache)
     }
 }
 
+double macroReadBack(double value)
+{
+    if (value == 0)
+        return 0; // "0", also for −0
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return value;
+    // Up to 42 characters (20 decimals): kept in one buffer a thread reuses.
+    thread_local std::string out;
+    out.clear();
+    appendMacroNumber(out, value);
+    double back = 0;
+    parseMacroNumber(out, back);
+    return back;
+}
+
 std::string formatMacroNumber(double value, NumberTextCache* cache)
 {
     std::string out;
