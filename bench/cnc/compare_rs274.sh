@@ -37,7 +37,7 @@ theirs() { # program → "user_seconds peak_KiB"
 
 best() { sort -n | head -1; }
 
-for case in "PlainMill1M\$ plain_mill.ngc (a) 1M-line mill program" \
+for case in "PlainMill1M/ plain_mill.ngc (a) 1M-line mill program" \
     "PlainMill1MStats plain_mill.ngc (a) with its tool-path figures" "WhileLoop200k while_loop_oword.ngc (b) 200k WHILE iterations"; do
     set -- $case
     filter=$1 program=$2
