@@ -69,7 +69,8 @@ const std::array<CommandRow, 12> kCommands{{
      "mill|lathe-a|lathe-b|essi, --max-blocks N (default 50000000), --subprograms DIR.",
      [](const QStringList& args, QTextStream& out, QTextStream& err) { return runToolpathDxf(args, out, err); }},
     {"--toolpath-stats", "--toolpath-stats PROGRAM",
-     "Interpret a program and print its segments, lengths and extents (same options).",
+     "Interpret a program and print its segments, lengths, extents and machining time in seconds (same "
+     "options; --rapid-rate MM_PER_MIN for rapid moves, default 5000).",
      [](const QStringList& args, QTextStream& out, QTextStream& err) { return runToolpathStats(args, out, err); }},
     {"--eval", "--eval EXPRESSION", "Print the value of a macro expression.",
      [](const QStringList& args, QTextStream& out, QTextStream& err) { return runEval(args, out, err); }},

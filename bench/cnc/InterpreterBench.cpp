@@ -4,6 +4,7 @@
 
 #include "BenchPrograms.h"
 
+#include "cnc/BackplotDxf.h"
 #include "cnc/Interpreter.h"
 #include "cnc/ProgramBuffer.h"
 
@@ -26,7 +27,8 @@ double peakRssMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-void runProgram(benchmark::State& state, const QByteArray& program)
+// withStats: the figures of the tool path too, as --toolpath-stats prints them.
+void runProgram(benchmark::State& state, const QByteArray& program, bool withStats = false)
 {
     qint64 blocks = 0;
     qint64 records = 0;
@@ -38,6 +40,8 @@ void runProgram(benchmark::State& state, const QByteArray& program)
         options.maxBlocks = 50'000'000;
         interpreter.start(options, source);
         interpreter.runToEnd();
+        if (withStats)
+            benchmark::DoNotOptimize(computeToolpathStats(interpreter.lines()).drawnLength);
         blocks += interpreter.blocksExecuted();
         records = interpreter.lines().size();
         pathBytes = interpreter.lines().memoryBytes();
@@ -55,6 +59,13 @@ void BM_PlainMill1M(benchmark::State& state)
     runProgram(state, program);
 }
 BENCHMARK(BM_PlainMill1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PlainMill1MStats(benchmark::State& state)
+{
+    static const QByteArray program = benchprograms::plainMill(1'000'000);
+    runProgram(state, program, true);
+}
+BENCHMARK(BM_PlainMill1MStats)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WhileLoop200k(benchmark::State& state)
 {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Side-by-side figures of the interpreter and LinuxCNC's standalone rs274
 # (Debian package linuxcnc-uspace) on the two benchmark programs:
-#   (a) a plain mill program of 1,000,000 lines, 40 % of them I/J arcs,
+#   (a) a plain mill program of 1,000,000 lines, 40 % of them I/J arcs, also
+#       with the figures of its tool path (what --toolpath-stats prints),
 #   (b) a WHILE loop of 200,000 iterations (for rs274 its o-word twin).
 # Each side runs three times, alternating, and the fastest run counts: the
 # machine is shared, so only the ratio within one run of this script means much.
@@ -36,7 +37,8 @@ theirs() { # program → "user_seconds peak_KiB"
 
 best() { sort -n | head -1; }
 
-for case in "PlainMill1M plain_mill.ngc (a) 1M-line mill program" "WhileLoop200k while_loop_oword.ngc (b) 200k WHILE iterations"; do
+for case in "PlainMill1M/ plain_mill.ngc (a) 1M-line mill program" \
+    "PlainMill1MStats plain_mill.ngc (a) with its tool-path figures" "WhileLoop200k while_loop_oword.ngc (b) 200k WHILE iterations"; do
     set -- $case
     filter=$1 program=$2
     shift 2

@@ -4,6 +4,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -128,9 +129,10 @@ bool DXFExport(const BackplotPath& path, const QString& fileName, QString* error
     return true;
 }
 
-ToolpathStats computeToolpathStats(const BackplotPath& path)
+ToolpathStats computeToolpathStats(const BackplotPath& path, const TimeBasis& basis)
 {
     ToolpathStats st;
+    st.dwellTime = basis.dwellSeconds;
     double last[3] = {0, 0, 0};
     auto extend = [&st](const double p[3]) {
         for (int i = 0; i < 3; ++i) {
@@ -141,28 +143,76 @@ ToolpathStats computeToolpathStats(const BackplotPath& path)
         }
         st.hasExtents = true;
     };
-    path.forEach([&](const BackplotSegment& s) {
-        // The same points as the export: the axes are left out, and a chain
-        // starts at the last pen-up point (at first the origin).
+    auto distanceFromLast = [&last](const double p[3]) {
+        return std::sqrt((p[0] - last[0]) * (p[0] - last[0]) + (p[1] - last[1]) * (p[1] - last[1])
+                         + (p[2] - last[2]) * (p[2] - last[2]));
+    };
+    // One move of a block (a record or an arc) of length len; the machine
+    // goes the distance moved.
+    auto addLength = [&](const BackplotSegment& s, std::size_t run, double len, double moved) {
+        st.drawnLength += len;
+        if (s.penStyle == PenStyle::Dotted) {
+            st.rapidLength += len;
+            if (basis.rapidRate > 0)
+                st.rapidTime += 60 * moved / basis.rapidRate;
+            return;
+        }
+        st.feedLength += len;
+        const BackplotPath::Attributes& a = path.runAttributes(run);
+        if (a.feed <= 0)
+            st.untimedLength += moved;
+        else
+            st.feedTime += 60 * (a.inverseTime ? 1.0 : moved) / a.feed;
+    };
+    // The same points as the export: the axes are left out, and a chain
+    // starts at the last pen-up point (at first the origin).
+    std::size_t run = 0;
+    auto onPoint = [&](const BackplotSegment& s) {
+        const std::size_t here = run++;
         if (s.textStart < 0)
             return;
         double p[3];
         modelPoint(s, p[0], p[1], p[2]);
         ++st.segments;
         if (s.visible) {
-            const double len = std::sqrt((p[0] - last[0]) * (p[0] - last[0]) + (p[1] - last[1]) * (p[1] - last[1])
-                                         + (p[2] - last[2]) * (p[2] - last[2]));
-            st.drawnLength += len;
-            if (s.penStyle == PenStyle::Dotted)
-                st.rapidLength += len;
-            else
-                st.feedLength += len;
+            const double len = distanceFromLast(p);
+            addLength(s, here, len, len);
             extend(last);
             extend(p);
         }
-        last[0] = p[0];
-        last[1] = p[1];
-        last[2] = p[2];
-    });
+        std::copy(p, p + 3, last);
+    };
+    auto onArc = [&](const BackplotPath::ArcSummary& arc) {
+        const std::size_t here = run++;
+        const BackplotSegment& s = arc.first;
+        if (s.textStart < 0)
+            return;
+        st.segments += arc.count;
+        if (s.visible) {
+            double p[3];
+            modelPoint(s, p[0], p[1], p[2]);
+            const double lead = distanceFromLast(p);
+            addLength(s, here, lead + arc.length, lead + arc.pathLength);
+            extend(last);
+            extend(arc.min);
+            extend(arc.max);
+        }
+        modelPoint(arc.last, last[0], last[1], last[2]);
+    };
+    path.forEachPiece(onPoint, onArc,
+                      [](const BackplotPath::Attributes& a) { return a.textStart >= 0 && a.visible; });
     return st;
+}
+
+QString formatDuration(double seconds)
+{
+    if (!(seconds > 0))
+        seconds = 0;
+    // Beyond a hundred years a count of seconds says nothing more.
+    const qint64 whole = qint64(std::llround(std::min(seconds, 3.2e9)));
+    const qint64 h = whole / 3600;
+    const qint64 m = whole / 60 % 60;
+    const qint64 s = whole % 60;
+    const QString mmss = QStringLiteral("%1:%2").arg(m, h > 0 ? 2 : 1, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    return h > 0 ? QStringLiteral("%1:").arg(h) + mmss : mmss;
 }

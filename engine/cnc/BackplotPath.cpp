@@ -117,6 +117,157 @@ void BackplotPath::arcPoint(const ArcItem& arc, qint64 k, BackplotSegment& s) co
     arcXYZ(arc, transforms_[arc.transform], p, q, h, s.x, s.y, s.z);
 }
 
+BackplotPath::ArcModel::ArcModel(const BackplotPath& path, const Item& item)
+    : arc_(path.arcs_[std::size_t(item.arc)]), t_(path.transforms_[arc_.transform]), u_(item.p[6]), v_(item.p[7]),
+      w_(item.p[8]), ra_(item.p[3]), rb_(item.p[4]), rc_(item.p[5])
+{
+    // Rotary and U V W values are the item's, which scaling and shifting
+    // keep up to date.
+    if (ra_ != 0) {
+        ca_ = std::cos(ra_);
+        sa_ = std::sin(ra_);
+    }
+    if (rb_ != 0) {
+        cb_ = std::cos(rb_);
+        sb_ = std::sin(rb_);
+    }
+    if (rc_ != 0) {
+        cc_ = std::cos(rc_);
+        sc_ = std::sin(rc_);
+    }
+}
+
+void BackplotPath::ArcModel::point(double co, double si, double h, double m[3]) const
+{
+    const ArcShape& a = arc_.shape;
+    const double p = a.cp + a.radius * co;
+    const double q = a.cq + a.radius * si;
+    double x, y, z;
+    arcXYZ(arc_, t_, p, q, h, x, y, z);
+    double mp = x + u_, mq = y + v_, mr = z + w_;
+    if (ra_ != 0) {
+        const double cr = mr * ca_ - mq * sa_;
+        mq = mr * sa_ + mq * ca_;
+        mr = cr;
+    }
+    if (rb_ != 0) {
+        const double cr = mr * cb_ - mp * sb_;
+        mp = mr * sb_ + mp * cb_;
+        mr = cr;
+    }
+    if (rc_ != 0) {
+        const double cq = mq * cc_ - mp * sc_;
+        mp = mq * sc_ + mp * cc_;
+        mq = cq;
+    }
+    m[0] = mp;
+    m[1] = mq;
+    m[2] = mr;
+}
+
+void BackplotPath::summarizeArc(const Item& item, bool withExtents, ArcSummary& out) const
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const ArcItem& arc = arcs_[std::size_t(item.arc)];
+    const ArcShape& a = arc.shape;
+    const qint64 n = a.intervals;
+    const double dn = double(n);
+    out.count = n + 1;
+    fill(out.first, item);
+    out.last = out.first;
+    arcPoint(arc, 0, out.first);
+    arcPoint(arc, n, out.last);
+
+    BackplotSegment s = out.first;
+    auto modelAt = [&](qint64 k, double m[3]) {
+        arcPoint(arc, k, s);
+        modelPoint(s, m[0], m[1], m[2]);
+    };
+    auto extend = [&out](const double m[3]) {
+        for (int j = 0; j < 3; ++j) {
+            out.min[j] = std::min(out.min[j], m[j]);
+            out.max[j] = std::max(out.max[j], m[j]);
+        }
+    };
+    double m[3];
+    modelAt(0, m);
+    std::copy(m, m + 3, out.min);
+    std::copy(m, m + 3, out.max);
+
+    // Every step turns by the same angle and climbs by the same height, and
+    // what follows (rotation, scaling, mirroring, the rotary axes) keeps
+    // shapes: all chords are equally long.
+    const LineTransform& t = transforms_[arc.transform];
+    const double scale = std::fabs((t.scale ? t.factor : 1.0) * arc.mul / arc.div);
+    const double step = (a.a1 - a.a0) / dn;
+    out.length = dn * scale * std::hypot(2 * a.radius * std::sin(step / 2), a.hd / dn);
+    out.pathLength = scale * std::hypot(a.radius * (a.a1 - a.a0), a.hd);
+
+    // Each model coordinate is o + c·cos θ + s·sin θ + d·k at step k, θ the
+    // step's angle: its greatest and least values over the steps lie next
+    // to where the derivative vanishes, once a turn, or at the ends.
+    const ArcModel model(*this, item);
+    double o[3], c[3], sn[3], d[3];
+    model.point(0, 0, a.h0, o);
+    model.point(1, 0, a.h0, c);
+    model.point(0, 1, a.h0, sn);
+    model.point(0, 0, a.h0 + a.hd / dn, d);
+    bool finite = std::isfinite(out.length) && std::isfinite(step) && step != 0;
+    for (int j = 0; j < 3; ++j) {
+        c[j] -= o[j];
+        sn[j] -= o[j];
+        d[j] -= o[j];
+        finite = finite && std::isfinite(o[j]) && std::isfinite(c[j]) && std::isfinite(sn[j]) && std::isfinite(d[j]);
+    }
+    const double period = 2 * kPi / std::fabs(step); // steps per turn
+    if (!finite || !(period > 8)) {
+        // Out at the limits of the floating-point range, or with so few
+        // steps a turn that the search would not save anything: every point.
+        if (!std::isfinite(out.pathLength))
+            out.pathLength = 0;
+        double prev[3];
+        std::copy(m, m + 3, prev);
+        out.length = 0;
+        for (qint64 k = 1; k <= n; ++k) {
+            modelAt(k, m);
+            out.length += std::sqrt((m[0] - prev[0]) * (m[0] - prev[0]) + (m[1] - prev[1]) * (m[1] - prev[1])
+                                    + (m[2] - prev[2]) * (m[2] - prev[2]));
+            if (withExtents)
+                extend(m);
+            std::copy(m, m + 3, prev);
+        }
+        return;
+    }
+    if (!withExtents)
+        return;
+    modelAt(n, m);
+    extend(m);
+    for (int j = 0; j < 3; ++j) {
+        const double amplitude = std::hypot(c[j], sn[j]);
+        if (amplitude == 0)
+            continue;
+        const double r = d[j] / (amplitude * step);
+        if (!(std::fabs(r) < 1))
+            continue; // monotone along the arc
+        const double phase = std::atan2(sn[j], c[j]);
+        const double turn = std::asin(r);
+        for (const double angle : {phase + turn, phase + kPi - turn}) {
+            // Steps t with a0 + t·step ≡ angle, first the one in [0, period).
+            double first = (angle - a.a0) / step;
+            first -= std::floor(first / period) * period;
+            for (double at = first; at < dn + 1; at += period) {
+                const double below = std::floor(at);
+                for (const double k : {below, below + 1}) {
+                    if (k > 0 && k < dn) {
+                        modelAt(qint64(k), m);
+                        extend(m);
+                    }
+                }
+            }
+        }
+    }
+}
+
 std::size_t BackplotPath::itemAt(qint64 index) const
 {
     const auto it = std::upper_bound(starts_.begin(), starts_.end(), index);
@@ -151,6 +302,10 @@ void BackplotPath::scaleLinear(double factor, bool divide)
             else
                 item.p[axis] *= factor;
         }
+    }
+    for (Attributes& a : attrs_) {
+        if (!a.inverseTime)
+            a.feed = divide ? a.feed / factor : a.feed * factor;
     }
     for (ArcItem& arc : arcs_) {
         if (divide) {

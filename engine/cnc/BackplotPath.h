@@ -64,10 +64,15 @@ public:
         quint32 penColor = 0;
         PenStyle penStyle = PenStyle::Solid;
         bool visible = true;
+        // The feed of the block's moves in units of the records per minute;
+        // with inverseTime each move takes 1 / feed minutes. 0: not known.
+        double feed = 0;
+        bool inverseTime = false;
         bool operator==(const Attributes& o) const
         {
             return textStart == o.textStart && textEnd == o.textEnd && penColor == o.penColor
-                   && penStyle == o.penStyle && visible == o.visible;
+                   && penStyle == o.penStyle && visible == o.visible && feed == o.feed
+                   && inverseTime == o.inverseTime;
         }
     };
 
@@ -97,6 +102,25 @@ public:
     template <class F>
     void forEachMapped(const double (&map)[4][2], F&& f, qint64 from = 0) const;
 
+    // An arc's records summed up for the figures of a tool path without
+    // computing every point: the figures are those of walking its records
+    // with at() and modelPoint(), up to rounding in the last bits of the
+    // length.
+    struct ArcSummary {
+        qint64 count = 0;         // records
+        BackplotSegment first;    // its first record, as at() gives it
+        BackplotSegment last;     // its last record
+        double length = 0;        // from the first record's model point through all others
+        double pathLength = 0;    // of the arc itself, which the drawn chords cut short
+        double min[3] = {0, 0, 0}; // extents of the model points of all its records
+        double max[3] = {0, 0, 0}; // (only with withExtents)
+    };
+    // Calls point(const BackplotSegment&) for every single record and
+    // arc(const ArcSummary&) for every arc, in order. withExtents(const
+    // Attributes&) says whether an arc's extents are wanted.
+    template <class P, class A, class E>
+    void forEachPiece(P&& point, A&& arc, E&& withExtents) const;
+
     // The list as runs of records that share their attributes: run i holds
     // the records runStart(i) up to runStart(i + 1) − 1. Every arc and every
     // single point is a run of its own; neighbouring runs may be alike.
@@ -110,7 +134,8 @@ public:
     // shifting); adding records leaves it as it is.
     quint64 revision() const { return revision_; }
 
-    // Every record so far: x, y, z, u, v, w multiplied (or divided) by factor.
+    // Every record so far: x, y, z, u, v, w multiplied (or divided) by factor,
+    // and the feeds with them.
     void scaleLinear(double factor, bool divide);
     // Every record so far moved by delta (X Y Z A B C U V W).
     void shift(const double delta[9]);
@@ -155,6 +180,22 @@ private:
         y = y * arc.mul / arc.div + arc.dy;
         z = z * arc.mul / arc.div + arc.dz;
     }
+    // The model points of an arc item as an affine function of the cosine
+    // and sine of the angle and the height in its plane.
+    class ArcModel {
+    public:
+        ArcModel(const BackplotPath& path, const Item& item);
+        // The same steps as arcPoint() and modelPoint().
+        void point(double co, double si, double h, double m[3]) const;
+
+    private:
+        const ArcItem& arc_;
+        const LineTransform& t_;
+        double u_, v_, w_, ra_, rb_, rc_;
+        double ca_ = 1, sa_ = 0, cb_ = 1, sb_ = 0, cc_ = 1, sc_ = 0;
+    };
+    void summarizeArc(const Item& item, bool withExtents, ArcSummary& out) const;
+
     std::uint32_t attributeIndex(const Attributes& a);
     qint64 itemLength(const Item& item) const;
     std::size_t itemAt(qint64 index) const;
@@ -217,39 +258,14 @@ void BackplotPath::arcMapped(const Item& item, const double (&map)[4][2], qint64
     const ArcItem& arc = arcs_[std::size_t(item.arc)];
     const ArcShape& a = arc.shape;
     const double n = double(a.intervals);
-    const LineTransform& t = transforms_[arc.transform];
-    // Rotary and U V W values are the item's, which scaling and shifting
-    // keep up to date.
-    const double u = item.p[6], v = item.p[7], w = item.p[8];
-    const double ra = item.p[3], rb = item.p[4], rc = item.p[5];
-    const double ca = ra != 0 ? std::cos(ra) : 1, sa = ra != 0 ? std::sin(ra) : 0;
-    const double cb = rb != 0 ? std::cos(rb) : 1, sb = rb != 0 ? std::sin(rb) : 0;
-    const double cc = rc != 0 ? std::cos(rc) : 1, sc = rc != 0 ? std::sin(rc) : 0;
+    const ArcModel model(*this, item);
     // The point of the arc for a cosine, a sine and a height, in the same
     // steps as arcPoint() and modelPoint(), then mapped.
     auto mapped = [&](double co, double si, double h, double& sx, double& sy) {
-        const double p = a.cp + a.radius * co;
-        const double q = a.cq + a.radius * si;
-        double x, y, z;
-        arcXYZ(arc, t, p, q, h, x, y, z);
-        double mp = x + u, mq = y + v, mr = z + w;
-        if (ra != 0) {
-            const double cr = mr * ca - mq * sa;
-            mq = mr * sa + mq * ca;
-            mr = cr;
-        }
-        if (rb != 0) {
-            const double cr = mr * cb - mp * sb;
-            mp = mr * sb + mp * cb;
-            mr = cr;
-        }
-        if (rc != 0) {
-            const double cq = mq * cc - mp * sc;
-            mp = mq * sc + mp * cc;
-            mq = cq;
-        }
-        sx = mp * map[0][0] + mq * map[1][0] + mr * map[2][0] + map[3][0];
-        sy = mp * map[0][1] + mq * map[1][1] + mr * map[2][1] + map[3][1];
+        double m[3];
+        model.point(co, si, h, m);
+        sx = m[0] * map[0][0] + m[1] * map[1][0] + m[2] * map[2][0] + map[3][0];
+        sy = m[0] * map[0][1] + m[1] * map[1][1] + m[2] * map[2][1] + map[3][1];
     };
     // Everything from cosine, sine and step number to the plane is affine:
     // between the exact points the map is taken apart into its parts.
@@ -291,6 +307,22 @@ void BackplotPath::arcMapped(const Item& item, const double (&map)[4][2], qint64
             const double kk = double(k);
             f(ox + cx * co + sx1 * si + kx * kk, oy + cy * co + sy1 * si + ky * kk);
         }
+    }
+}
+
+template <class P, class A, class E>
+void BackplotPath::forEachPiece(P&& point, A&& arc, E&& withExtents) const
+{
+    BackplotSegment s;
+    ArcSummary summary;
+    for (const Item& item : items_) {
+        if (item.arc < 0) {
+            fill(s, item);
+            point(static_cast<const BackplotSegment&>(s));
+            continue;
+        }
+        summarizeArc(item, withExtents(attrs_[item.attr]), summary);
+        arc(static_cast<const ArcSummary&>(summary));
     }
 }
 

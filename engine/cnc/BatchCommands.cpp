@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 namespace {
 
 constexpr qint64 kDefaultMaxBlocks = 50'000'000;
@@ -17,6 +19,7 @@ constexpr qint64 kDefaultMaxBlocks = 50'000'000;
 struct BatchRun {
     QStringList positional;
     InterpreterOptions options;
+    double rapidRate = kDefaultRapidMmPerMinute;
 };
 
 // Reads the options shared by the tool-path commands; false (with a message)
@@ -60,6 +63,16 @@ bool parseRunArguments(const QStringList& args, BatchRun& run, QTextStream& err)
                 return false;
             }
             run.options.maxBlocks = n;
+        } else if (a == QLatin1String("--rapid-rate")) {
+            if (!value(v))
+                return false;
+            bool ok = false;
+            const double rate = v.toDouble(&ok);
+            if (!ok || !(rate > 0) || !std::isfinite(rate)) {
+                err << "--rapid-rate needs a positive number of mm per minute, not " << v << "\n";
+                return false;
+            }
+            run.rapidRate = rate;
         } else if (a == QLatin1String("--subprograms")) {
             if (!value(v))
                 return false;
@@ -111,7 +124,8 @@ int interpretCommand(const QStringList& args, const char* synopsis, int operands
         return 2;
     if (program.run.positional.size() != operands) {
         err << "usage: " << synopsis
-            << " [--dialect mill|lathe-a|lathe-b|essi] [--max-blocks N] [--subprograms DIR]\n";
+            << " [--dialect mill|lathe-a|lathe-b|essi] [--max-blocks N] [--subprograms DIR]"
+            << (operands == 1 ? " [--rapid-rate MM_PER_MIN]" : "") << "\n";
         return 2;
     }
     if (!interpretFile(program.run.positional[0], program.run.options, program.interpreter, program.source, err))
@@ -143,7 +157,7 @@ int runToolpathStats(const QStringList& args, QTextStream& out, QTextStream& err
     InterpretedProgram program;
     if (const int code = interpretCommand(args, "--toolpath-stats PROGRAM", 1, program, err))
         return code;
-    const ToolpathStats st = computeToolpathStats(program.interpreter.lines());
+    const ToolpathStats st = runStats(program.interpreter, program.run.rapidRate);
     out << "segments " << st.segments << "\n";
     out << "drawn_length " << number(st.drawnLength) << "\n";
     out << "rapid_length " << number(st.rapidLength) << "\n";
@@ -153,6 +167,9 @@ int runToolpathStats(const QStringList& args, QTextStream& out, QTextStream& err
         out << "min_" << kNames[i] << " " << number(st.hasExtents ? st.min[i] : 0) << "\n";
     for (int i = 0; i < 3; ++i)
         out << "max_" << kNames[i] << " " << number(st.hasExtents ? st.max[i] : 0) << "\n";
+    out << "time " << number(st.time()) << "\n";
+    out << "feed_time " << number(st.feedTime) << "\n";
+    out << "rapid_time " << number(st.rapidTime) << "\n";
     return 0;
 }
 

@@ -8,7 +8,7 @@
 // 2 wrong arguments) and writes errors to err.
 //
 //   --toolpath-dxf PROGRAM OUT.dxf [--dialect mill|lathe-a|lathe-b|essi] [--max-blocks N] [--subprograms DIR]
-//   --toolpath-stats PROGRAM [--dialect ...] [--max-blocks N] [--subprograms DIR]
+//   --toolpath-stats PROGRAM [--dialect ...] [--max-blocks N] [--subprograms DIR] [--rapid-rate MM_PER_MIN]
 //   --eval EXPRESSION
 int runToolpathDxf(const QStringList& args, QTextStream& out, QTextStream& err);
 int runToolpathStats(const QStringList& args, QTextStream& out, QTextStream& err);

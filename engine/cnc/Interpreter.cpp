@@ -63,6 +63,12 @@ void GcodeInterpreter::resetRunState()
     plane_ = opt_.lathe() ? 18 : 17;
     absolute_ = true;
     metric_ = false;
+    inchUnits_ = false;
+    feedMode_ = opt_.lathe() ? FeedMode::PerRevolution : FeedMode::PerMinute;
+    feedWord_ = 0;
+    spindleWord_ = 0;
+    constantSurfaceSpeed_ = false;
+    dwellSeconds_ = 0;
     polar_ = false;
     cycleActive_ = false;
     cycleDepth_ = 0;
@@ -87,6 +93,7 @@ void GcodeInterpreter::resetRunState()
     labels_.clear();
     loopStarts_.clear();
     prepared_.clear();
+    parsed_.clear();
     looping_ = false;
     files_.clear();
     filesListed_ = false;
@@ -285,4 +292,12 @@ QString runErrorEnglish(RunError error)
     case RunError::SegmentLimit: return QStringLiteral("the tool path has more than %1 points");
     }
     return {};
+}
+
+ToolpathStats runStats(const GcodeInterpreter& interpreter, double rapidMmPerMinute)
+{
+    TimeBasis basis;
+    basis.rapidRate = interpreter.inchUnits() ? rapidMmPerMinute / 25.4 : rapidMmPerMinute;
+    basis.dwellSeconds = interpreter.dwellSeconds();
+    return computeToolpathStats(interpreter.lines(), basis);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cnc/BackplotDxf.h"
 #include "cnc/BackplotPath.h"
 #include "cnc/InterpreterOptions.h"
+#include "cnc/MacroCompiled.h"
 #include "cnc/MacroExpression.h"
 #include "cnc/MacroVariables.h"
 #include "cnc/ProgramText.h"
@@ -112,6 +114,10 @@ public:
     const BackplotPath& lines() const { return lines_; }
     const MacroVariables& variables() const { return vars_; }
     RunError error() const { return error_; }
+    // The dwells of the run (G4), in seconds.
+    double dwellSeconds() const { return dwellSeconds_; }
+    // The records are in inches: the last unit code of the run was G20.
+    bool inchUnits() const { return inchUnits_; }
     qint64 errorLimit() const { return errorLimit_; }
     qint64 blocksExecuted() const { return blocks_; }
     // The program the run reads now: the main program or a loaded subprogram.
@@ -127,7 +133,7 @@ private:
     enum class Pattern { None, Bolt, Arc, Line, Grid };
 
     struct BlockFlags {
-        bool g10 = false, g12 = false, g13 = false, g28 = false, g51 = false, g511 = false;
+        bool g4 = false, g10 = false, g12 = false, g13 = false, g28 = false, g51 = false, g511 = false;
         bool g52 = false, g53 = false, g65 = false, g66 = false, g68 = false, g92 = false;
         bool cycle = false;
         Pattern pattern = Pattern::None;
@@ -146,11 +152,14 @@ private:
     void removeBlockNumbers(std::string& block) const;
     bool controlStatements(std::string& block);
     void evaluateBrackets(std::string& block);
+    // HandleExpression, from the parsed form on lines met again.
+    std::string evaluateExpression(std::string_view text, ExpressionContext& ctx);
     void readWords(const std::string& block);
     void handleWord(char letter, const std::string& valueText);
     void handleG(double value);
     void selectWorkOffset(int index);
     void setMetric(bool metric);
+    void takeFeedWords(bool callBlock);
     ExpressionContext expressionContext();
 
     // block effects and motion (InterpreterMotion.cpp)
@@ -206,6 +215,7 @@ private:
     std::unordered_map<LineSource*, std::unordered_map<qint64, qint64>> loopStarts_; // END line → DO line
     std::unordered_map<LineSource*, std::unordered_map<qint64, std::string>> prepared_; // line → stripped block
     bool looping_ = false; // the run has jumped back: lines come again
+    ExpressionCache parsed_;
     std::vector<QFileInfo> files_;
     bool filesListed_ = false;
     CommentStyle comments_;
@@ -224,6 +234,15 @@ private:
     int plane_ = 17;
     bool absolute_ = true;
     bool metric_ = false;
+    bool inchUnits_ = false;
+    // Feed and spindle words for the time estimate; they do not change the
+    // drawing.
+    enum class FeedMode { PerMinute, PerRevolution, InverseTime };
+    FeedMode feedMode_ = FeedMode::PerMinute;
+    double feedWord_ = 0;
+    double spindleWord_ = 0;
+    bool constantSurfaceSpeed_ = false;
+    double dwellSeconds_ = 0;
     bool polar_ = false;
     bool cycleActive_ = false;
     double cycleDepth_ = 0;
@@ -273,6 +292,10 @@ private:
     qint64 errorLimit_ = 0;
     qint64 blocks_ = 0;
 };
+
+// The figures of the run's tool path with its machining time, rapid moves
+// at rapidMmPerMinute.
+ToolpathStats runStats(const GcodeInterpreter& interpreter, double rapidMmPerMinute);
 
 // Texts of a run error, German for the window (through the text table) and
 // English for the command line. %1 is the limit.

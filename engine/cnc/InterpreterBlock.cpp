@@ -91,17 +91,28 @@ void GcodeInterpreter::executeBlock()
         vars_.commitBlock();
         return;
     }
+    auto assigned = [this](const MacroAssignment& a) {
+        if (a.number == 3000 || a.number == 3006) {
+            messages_.push_back({QStringLiteral("Makro Ausgabe ") + QString::fromStdString(formatMacroNumber(a.value)),
+                                 fromCp1252(src_->line()), a.value});
+        }
+        host_->variableAssigned(a.number, a.value);
+    };
+    if (known && opt_.parsedLoopExpressions && !block.empty() && block[0] == '#') {
+        ExpressionContext ctx = expressionContext();
+        if (parsed_.runAssignments(block, ctx, [&assigned](int n, double v) { assigned(MacroAssignment{n, v}); })) {
+            // The block held nothing but assignments.
+            vars_.commitBlock();
+            readWords(std::string());
+            blockEffects();
+            return;
+        }
+    }
     evaluateBrackets(block);
 
     ExpressionContext ctx = expressionContext();
     if (block.find('#') != std::string::npos) {
-        executeAssignments(block, ctx, comments_.open, [this](const MacroAssignment& a) {
-            if (a.number == 3000 || a.number == 3006) {
-                messages_.push_back({QStringLiteral("Makro Ausgabe ") + QString::fromStdString(formatMacroNumber(a.value)),
-                                     fromCp1252(src_->line()), a.value});
-            }
-            host_->variableAssigned(a.number, a.value);
-        });
+        executeAssignments(block, ctx, comments_.open, assigned);
         VariablenEinsetzen(block, ctx);
     }
     vars_.commitBlock();
@@ -136,7 +147,7 @@ bool GcodeInterpreter::controlStatements(std::string& block)
         const std::size_t close = matchingBracket(block, 2, exprOpen_, exprClose_);
         if (close != std::string::npos) {
             ExpressionContext ctx = expressionContext();
-            const std::string result = HandleExpression(std::string_view(block).substr(3, close - 3), ctx);
+            const std::string result = evaluateExpression(std::string_view(block).substr(3, close - 3), ctx);
             if (ctx.mathError || result == "0") {
                 block.clear();
                 return true;
@@ -194,7 +205,7 @@ bool GcodeInterpreter::controlStatements(std::string& block)
         const std::size_t close = matchingBracket(block, 5, exprOpen_, exprClose_);
         if (close != std::string::npos) {
             ExpressionContext ctx = expressionContext();
-            const std::string result = HandleExpression(std::string_view(block).substr(6, close - 6), ctx);
+            const std::string result = evaluateExpression(std::string_view(block).substr(6, close - 6), ctx);
             if (ctx.mathError || result == "0") {
                 const std::string_view rest = std::string_view(block).substr(close + 1);
                 const std::string digits = startsNoCase(rest, "DO") ? leadingDigits(rest.substr(2)) : std::string();
@@ -250,11 +261,26 @@ void GcodeInterpreter::evaluateBrackets(std::string& block)
             }
         }
         ExpressionContext ctx = expressionContext();
-        std::string result = HandleExpression(std::string_view(block).substr(begin, end - begin), ctx);
+        std::string result = evaluateExpression(std::string_view(block).substr(begin, end - begin), ctx);
         if (ctx.mathError)
             result.assign(1, kMacroErrorMark);
         block.replace(begin, end - begin, result);
     }
+}
+
+std::string GcodeInterpreter::evaluateExpression(std::string_view text, ExpressionContext& ctx)
+{
+    // Only lines that came before are worth parsing; their texts repeat.
+    if (looping_ && opt_.parsedLoopExpressions) {
+        double value = 0;
+        std::string result;
+        const ExpressionCache::Outcome outcome = parsed_.evaluate(text, ctx, value, &result);
+        if (outcome == ExpressionCache::Outcome::Value)
+            return result;
+        if (outcome == ExpressionCache::Outcome::MathError)
+            return {};
+    }
+    return HandleExpression(text, ctx);
 }
 
 void GcodeInterpreter::readWords(const std::string& block)
@@ -337,6 +363,7 @@ void GcodeInterpreter::handleWord(char letter, const std::string& text)
 
 void GcodeInterpreter::setMetric(bool metric)
 {
+    inchUnits_ = !metric;
     if (metric == metric_)
         return;
     metric_ = metric;
@@ -408,6 +435,7 @@ void GcodeInterpreter::handleG(double g)
         return;
     switch (n) {
     case 0: setMotion(0); return;
+    case 4: flags_.g4 = true; return;
     case 1: setMotion(1); return;
     case 2: setMotion(2); return;
     case 3: setMotion(3); return;
@@ -486,10 +514,27 @@ void GcodeInterpreter::handleG(double g)
         else
             flags_.g92 = true;
         return;
+    case 93:
     case 94:
-        if (latheA)
+    case 95:
+        // Lathe code A has G94 as a facing cycle and G98/G99 for the feed.
+        if (latheA && n == 94)
             flags_.cycle = true;
+        else if (!latheA)
+            feedMode_ = n == 93 ? FeedMode::InverseTime : n == 94 ? FeedMode::PerMinute : FeedMode::PerRevolution;
         return;
+    case 96:
+    case 97:
+        constantSurfaceSpeed_ = n == 96;
+        return;
+    default:
+        break;
+    }
+    if ((n == 98 || n == 99) && latheA) {
+        feedMode_ = n == 98 ? FeedMode::PerMinute : FeedMode::PerRevolution;
+        return;
+    }
+    switch (n) {
     default:
         break;
     }

@@ -76,7 +76,47 @@ BackplotPath::Attributes GcodeInterpreter::attributes(bool visible) const
     a.penColor = penColor_;
     a.penStyle = penStyle_;
     a.visible = visible;
+    if (feedMode_ == FeedMode::InverseTime) {
+        a.feed = feedWord_;
+        a.inverseTime = true;
+    } else if (feedMode_ == FeedMode::PerMinute) {
+        a.feed = feedWord_;
+    } else if (!constantSurfaceSpeed_) {
+        // With a constant cutting speed the turns per minute follow the
+        // diameter; the estimate does not follow them.
+        a.feed = feedWord_ * spindleWord_;
+    }
+    if (!(a.feed > 0) || !std::isfinite(a.feed))
+        a.feed = 0;
     return a;
+}
+
+void GcodeInterpreter::takeFeedWords(bool callBlock)
+{
+    // In a macro call the words are arguments.
+    if (callBlock)
+        return;
+    if (present('F'))
+        feedWord_ = word('F');
+    if (present('S') && !(opt_.dialect == Dialect::LatheA && flags_.g92))
+        spindleWord_ = word('S'); // (with lathe code A, G50 S is the speed limit)
+    if (flags_.g4) {
+        // P in milliseconds, X (U on a lathe) in seconds; these words are
+        // the time, not a move.
+        double seconds = 0;
+        if (present('P')) {
+            seconds = word('P') / 1000;
+        } else if (present('X')) {
+            seconds = opt_.effectiveDiameterMode() ? 2 * word('X') : word('X');
+        } else if (present('U') && opt_.lathe()) {
+            seconds = word('U');
+        }
+        if (seconds > 0 && std::isfinite(seconds))
+            dwellSeconds_ += seconds;
+        clearWord('X');
+        if (opt_.lathe())
+            clearWord('U');
+    }
 }
 
 bool GcodeInterpreter::reserveSegments(qint64 count)
@@ -148,6 +188,7 @@ void GcodeInterpreter::updatePosition()
 void GcodeInterpreter::blockEffects()
 {
     std::copy(cur_, cur_ + 9, prev_);
+    takeFeedWords(flags_.g65 || flags_.g66);
 
     if (flags_.g511) {
         for (int a = 0; a < 3; ++a) {

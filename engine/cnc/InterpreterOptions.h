@@ -36,6 +36,9 @@ struct InterpreterOptions {
     qint64 maxBlocks = 0;
     qint64 maxSegments = 400'000'000;
     int maxCallDepth = 64;
+    // Lines met again in a loop evaluate their expressions from a parsed
+    // form (same results); off only to compare with the text rewriting.
+    bool parsedLoopExpressions = true;
 
     bool lathe() const { return dialect == Dialect::LatheA || dialect == Dialect::LatheB; }
     // X words are diameters only while a lathe dialect is chosen.

@@ -428,6 +428,21 @@ bool settled(const std::string& text)
 
 } // namespace
 
+bool applyMacroFunction(std::string_view name, double a, double b, double& out)
+{
+    return applyFunction(name, a, b, out);
+}
+
+std::string_view macroOperatorSymbol(std::size_t index)
+{
+    return index < std::size(kOperators) ? kOperators[index].symbol : std::string_view();
+}
+
+double applyMacroOperator(std::size_t index, double l, double r)
+{
+    return compute(kOperators[index].op, l, r);
+}
+
 MacroClock MacroClock::system()
 {
     MacroClock c;

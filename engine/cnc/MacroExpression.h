@@ -46,6 +46,14 @@ inline constexpr std::string_view kMacroFunctions[] = {
     "ATAN", "ATN", "LN", "FUP", "FIX", "EXP", "ROUND", "RND",
     "SQRT", "SQR", "ABS", "ACOS", "COS", "ASIN", "SIN", "TAN"};
 
+// The steps of the evaluation one by one, for evaluating the same way
+// without text: a function (false on a domain error), and the binary
+// operators in the order they are reduced ("**", "^", "/", "MOD", "*", "+",
+// "-", "EQ", … "XOR"; an empty symbol past the last).
+bool applyMacroFunction(std::string_view name, double a, double b, double& out);
+std::string_view macroOperatorSymbol(std::size_t index);
+double applyMacroOperator(std::size_t index, double l, double r);
+
 // Reduces an expression text (spaces and comments already removed) to its
 // result text. A result that is not a number is for the caller to reject.
 std::string HandleExpression(std::string_view text, ExpressionContext& context);

@@ -185,6 +185,24 @@ void appendMacroNumber(std::string& out, double value, NumberTextCache* cache)
     }
 }
 
+double macroReadBack(double value)
+{
+    if (value == 0)
+        return 0; // "0", also for −0
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return value;
+    // Up to 42 characters (20 decimals): kept in one buffer a thread reuses.
+    // The writer works out what most texts read back as while it writes
+    // them; the parser is left the others.
+    thread_local std::string out;
+    thread_local NumberTextCache written;
+    out.clear();
+    appendMacroNumber(out, value, &written);
+    double back = 0;
+    parseMacroNumber(out, back, &written);
+    return back;
+}
+
 std::string formatMacroNumber(double value, NumberTextCache* cache)
 {
     std::string out;

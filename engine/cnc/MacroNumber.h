@@ -36,5 +36,9 @@ void appendMacroNumber(std::string& out, double value, NumberTextCache* cache = 
 // characters, "INF", out of range) fails.
 bool parseMacroNumber(std::string_view text, double& value, const NumberTextCache* cache = nullptr);
 
+// What value written by appendMacroNumber reads back as with
+// parseMacroNumber (finite values only).
+double macroReadBack(double value);
+
 // Round to nearest, halves to even.
 double roundHalfEven(double value);

@@ -111,7 +111,15 @@ TEST(BatchCommands, StatsEvalAndErrors)
     ASSERT_EQ(runToolpathStats({program}, out, err), 0);
     out.flush();
     EXPECT_EQ(outText, "segments 3\ndrawn_length 12\nrapid_length 5\nfeed_length 7\nmin_x 0\nmin_y 0\nmin_z 0\n"
-                       "max_x 6\nmax_y 4\nmax_z 0\n");
+                       "max_x 6\nmax_y 4\nmax_z 0\n"
+                       // No F: the feed moves take no time; 5 mm of rapids at 5000 mm/min.
+                       "time 0.06\nfeed_time 0\nrapid_time 0.06\n");
+    outText.clear();
+    ASSERT_EQ(runToolpathStats({program, "--rapid-rate", "3000"}, out, err), 0);
+    out.flush();
+    EXPECT_TRUE(outText.endsWith("time 0.1\nfeed_time 0\nrapid_time 0.1\n")) << outText.toStdString();
+    for (const char* bad : {"0", "-5", "fast", "inf"})
+        EXPECT_EQ(runToolpathStats({program, "--rapid-rate", bad}, out, err), 2) << bad;
 
     outText.clear();
     ASSERT_EQ(runEval({"2 + 3 * 4"}, out, err), 0);

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -61,6 +62,10 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
     connect(editor_, &TTextEditorLF::OnChange, this, &CNCForm::textChanged);
     connect(page_->view(), &BackplotWidget::coordinatesChanged, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
+    machiningTime_ = new QLabel(this);
+    machiningTime_->setObjectName(QStringLiteral("MachiningTime"));
+    statusBar()->addPermanentWidget(machiningTime_);
+    connect(page_->run(), &BackplotRun::finished, this, &CNCForm::showMachiningTime);
     page_->rerun = [this] { rerun(); };
     page_->host()->showSubprograms = [this] { return showsubs_->isChecked(); };
     page_->host()->animating = [this] {
@@ -236,6 +241,18 @@ void CNCForm::applyRunOptions()
         editor_->setCommentDelimiters('[', ']');
     else
         editor_->setCommentDelimiters('(', ')');
+}
+
+void CNCForm::showMachiningTime()
+{
+    const double rapid = dialogs_.options ? dialogs_.options->rapidRate() : kDefaultRapidMmPerMinute;
+    const ToolpathStats st = runStats(page_->run()->interpreter(), rapid);
+    TextTable& texts = context_.texts;
+    machiningTime_->setText(texts.Translate(QStringLiteral("Bearbeitungszeit: %1 (ohne Beschleunigung)"))
+                                .arg(formatDuration(st.time())));
+    machiningTime_->setToolTip(texts.Translate(QStringLiteral("Vorschub: %1, Eilgang: %2 bei %3 mm/min, Verweilen: %4"))
+                                   .arg(formatDuration(st.feedTime), formatDuration(st.rapidTime),
+                                        QString::number(rapid, 'f', 0), formatDuration(st.dwellTime)));
 }
 
 void CNCForm::setAbsoluteArcCentres(bool on)

@@ -19,6 +19,7 @@ class OptionenForm;
 class OrdnerForm;
 class PrintForm;
 class QAction;
+class QLabel;
 class QMenu;
 class QPrinter;
 class QTabWidget;
@@ -132,6 +133,8 @@ private:
     bool askToSave();
     void textChanged();
     void rememberFile(const QString& name);
+    // The machining time of the last run in the status bar.
+    void showMachiningTime();
 
     AppContext& context_;
     TTextEditorLF* editor_;
@@ -140,6 +143,7 @@ private:
     FileBrowserPage* cncFiles_ = nullptr;
     FileBrowserPage* dxfFiles_ = nullptr;
     DxfOptionsPage* dxfOptions_ = nullptr;
+    QLabel* machiningTime_ = nullptr;
     std::array<int, 5> portIndexes_{0, 5, 1, 0, 0};
     MachineMenu* machine_ = nullptr;
     CncDialogs dialogs_;

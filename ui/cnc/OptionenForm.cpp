@@ -1,11 +1,13 @@
 #include "ui/cnc/OptionenForm.h"
 
+#include "cnc/BackplotDxf.h"
 #include "frame/SettingsStore.h"
 #include "ui/widgets/AppContext.h"
 
 #include "ui/widgets/DialogControls.h"
 
 #include <QColorDialog>
+#include <QDoubleSpinBox>
 #include <QPainter>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -51,6 +53,13 @@ OptionenForm::OptionenForm(AppContext& context, QWidget* parent) : QDialog(paren
     fontSize_->setRange(1, 100);
     fontSize_->setValue(11);
     font->addRow(QStringLiteral("Schriftgröße:"), fontSize_);
+    rapidRate_ = new QDoubleSpinBox(this);
+    rapidRate_->setObjectName(QStringLiteral("RapidRate"));
+    rapidRate_->setRange(1, 1000000);
+    rapidRate_->setDecimals(0);
+    rapidRate_->setSingleStep(500);
+    rapidRate_->setValue(kDefaultRapidMmPerMinute);
+    font->addRow(QStringLiteral("Eilgang für die Bearbeitungszeit (mm/min):"), rapidRate_);
     layout->addLayout(font);
     layout->addWidget(dialogcontrols::okCancelButtons(this));
     chooseColor = [this](const QColor& current) {
@@ -90,6 +99,7 @@ void OptionenForm::setColors(const BackplotColors& colors)
 }
 int OptionenForm::fontSize() const { return fontSize_->value(); }
 void OptionenForm::setFontSize(int size) { fontSize_->setValue(size); }
+double OptionenForm::rapidRate() const { return rapidRate_->value(); }
 
 void OptionenForm::restore()
 {
@@ -106,6 +116,9 @@ void OptionenForm::restore()
     const int size = s.value(kSection, QStringLiteral("SpinEdit1.Value")).toInt(&ok);
     if (ok && size >= 1 && size <= 100)
         fontSize_->setValue(size);
+    const double rate = s.value(kSection, QStringLiteral("RapidRate.Value")).toDouble(&ok);
+    if (ok && rate >= rapidRate_->minimum() && rate <= rapidRate_->maximum())
+        rapidRate_->setValue(rate);
 }
 
 void OptionenForm::save()
@@ -114,4 +127,5 @@ void OptionenForm::save()
     for (int n = 1; n <= 6; ++n)
         s.setValue(kSection, QStringLiteral("Shape%1.Brush.Color").arg(n), uint(shape(n)));
     s.setValue(kSection, QStringLiteral("SpinEdit1.Value"), fontSize_->value());
+    s.setValue(kSection, QStringLiteral("RapidRate.Value"), rapidRate_->value());
 }

@@ -7,11 +7,13 @@
 #include <functional>
 
 struct AppContext;
+class QDoubleSpinBox;
 class QPushButton;
 class QSpinBox;
 
-// "Optionen" of the backplot: the six colours and the font size of the
-// program text, kept in the settings store under the dialog's name.
+// "Optionen" of the backplot: the six colours, the font size of the program
+// text and the rapid rate of the time estimate, kept in the settings store
+// under the dialog's name.
 class OptionenForm : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
     void setColors(const BackplotColors& colors);
     int fontSize() const;
     void setFontSize(int size);
+    double rapidRate() const; // mm/min
+    QDoubleSpinBox* rapidRateBox() const { return rapidRate_; }
 
     // Reads the stored choices over the current ones; writes them back.
     void restore();
@@ -39,4 +43,5 @@ private:
     BackplotColors colors_;
     QPushButton* buttons_[6] = {};
     QSpinBox* fontSize_ = nullptr;
+    QDoubleSpinBox* rapidRate_ = nullptr;
 };
