@@ -76,7 +76,12 @@ void WriterRun::cancel() { progress_.cancel = true; }
 void WriterRun::workDone()
 {
     timer_->stop();
-    dialog_->hide();
+    // The dialog goes now, not with the run: `finished` may open a modal
+    // dialog whose event loop keeps this run alive, and the progress
+    // dialog's own show timer would put it, application-modal, over that
+    // dialog.
+    delete dialog_;
+    dialog_ = nullptr;
     thread_->wait();
     const bool completed = completed_ && !progress_.cancel.load();
     Finished finished = std::move(finished_);
