@@ -138,8 +138,18 @@ qint64 BackplotWidget::segmentAt(int x, int y)
     return scene_.pick(x, y);
 }
 
+void BackplotWidget::zoomToFitWhenShown()
+{
+    fitPending_ = true;
+    update();
+}
+
 void BackplotWidget::paintEvent(QPaintEvent*)
 {
+    if (fitPending_) {
+        fitPending_ = false;
+        zoomToFit();
+    }
     ensureRendered();
     QPainter painter(this);
     const qint64 k = path_ && caret_ >= 0 ? scene_.caretSegment(caret_) : -1;
