@@ -7,6 +7,7 @@
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
 #include "texttable/TextTableLoad.h"
+#include "backplot/ViewMatrix.h"
 #include "ui/cnc/BackplotPage.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
@@ -370,6 +371,43 @@ TEST_F(CNCFormTest, HelpWithoutABrowserSaysSo)
             EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(QLatin1Char('\n')).toStdString();
         }
     }
+}
+
+// A program just handed over or opened is fitted as a press of "Zoom to
+// fit" leaves it, however far the view of the last program was from it; with
+// the automatic refresh off, the first run started by hand fits it.
+TEST_F(CNCFormTest, FreshProgramIsFittedIntoTheView)
+{
+    BackplotWidget* view = form->backplot()->view();
+    BackplotRun* run = form->backplot()->run();
+    auto settled = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->backplot()->refreshPending() && !run->running(); }));
+        QTest::qWait(300); // the fit comes with the next painting
+    };
+    auto expectFitted = [&](const char* what) {
+        const PixelExtents e = view->extents();
+        ASSERT_TRUE(e.valid) << what;
+        EXPECT_GE(e.minx, 0) << what;
+        EXPECT_GE(e.miny, 0) << what;
+        EXPECT_LE(e.maxx, view->width()) << what;
+        EXPECT_LE(e.maxy, view->height()) << what;
+        const double zoom = view->view().zoom;
+        ASSERT_TRUE(view->zoomToFit());
+        EXPECT_NEAR(view->view().zoom / zoom, 1.0, 0.02) << what << ": pressing the button changes little";
+    };
+    const QStringList small{QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X2 F100"), QStringLiteral("Y1")};
+    const QStringList large{QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X8000 F100"), QStringLiteral("Y3000")};
+    for (const QStringList& program : {small, large, small}) {
+        ASSERT_TRUE(handProgramToCncEditor(*context, *form, {program}));
+        settled();
+        expectFitted(program[1].toLatin1().constData());
+    }
+
+    form->menuItem(QStringLiteral("Ansicht automatisch aktuallisieren"))->trigger(); // off
+    ASSERT_TRUE(form->OpenFileWithName(file(QStringLiteral("big.nc"), "G0 X0 Y0\r\nG1 X9000 F100\r\nY9000\r\n")));
+    run->refresh();
+    settled();
+    expectFitted("started by hand");
 }
 
 TEST_F(CNCFormTest, RecentListMovesAndDropsEntries)

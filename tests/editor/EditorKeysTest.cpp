@@ -11,6 +11,15 @@ namespace {
 const QByteArray kProgram("G01 X10\r\nY20\r\n\tZ5");
 //                         0123456 78 9012 34 5 67
 
+// Lines "N000 G01" … of ten bytes each, CR LF included.
+QByteArray numberedLines(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "N" + QByteArray::number(i).rightJustified(3, '0') + " G01\r\n";
+    return text;
+}
+
 void key(TTextEditorLF* e, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
     QTest::keyClick(e, k, m);
@@ -113,9 +122,7 @@ TEST(EditorKeys, OverwriteAtCrLfAndBackspaceAtRowStart)
 TEST(EditorKeys, PageDownStopsAtTheLastPage)
 {
     for (const int lines : {3, 40, 41, 200}) {
-        QByteArray text;
-        for (int i = 0; i < lines; ++i)
-            text += "N" + QByteArray::number(i).rightJustified(3, '0') + " G01\r\n";
+        const QByteArray text = numberedLines(lines);
         EditorWindow w(TMemory::kBlockSize, QSize(400, 200));
         w.load(text);
         TTextEditorLF* e = w.editor;
@@ -163,9 +170,7 @@ TEST(EditorKeys, ByteOrderMarkIsKeptButNotShown)
 
 TEST(EditorKeys, PagesAndScrollingKeepTheCaretCell)
 {
-    QByteArray text;
-    for (int i = 0; i < 200; ++i)
-        text += "N" + QByteArray::number(i).rightJustified(3, '0') + " G01\r\n";
+    const QByteArray text = numberedLines(200);
     EditorWindow w(TMemory::kBlockSize, QSize(400, 200));
     w.load(text);
     TTextEditorLF* e = w.editor;

@@ -66,6 +66,7 @@ private:
     void render();
     void ensureRendered();
     void compose();
+    void fitFreshDrawing();
     void dragTo(QPoint at);
     void showCoordinates(QPoint at);
 

@@ -238,6 +238,11 @@ void CNCForm::closeEvent(QCloseEvent* event)
     }
     page_->run()->stop();
     page_->setAutoRotate(false);
+    // Its tool windows go with it.
+    for (QWidget* window : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (window->property(kLentWindow).toBool())
+            window->hide();
+    }
     // A window never shown holds only start values: they must not replace
     // what the user chose in an earlier session.
     if (notfirst_) {
