@@ -7,6 +7,7 @@
 #include "cnc/ProgramText.h"
 #include "common/Cp1252.h"
 #include "common/LineSource.h"
+#include "common/ReadFile.h"
 
 #include <QFile>
 
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr qint64 kDefaultMaxBlocks = 50'000'000;
+// A program is held whole in memory for a batch run.
+constexpr qint64 kMaxProgramSize = qint64(1) << 30;
 
 struct BatchRun {
     QStringList positional;
@@ -97,7 +100,18 @@ bool interpretFile(const QString& fileName, const InterpreterOptions& options, G
         err << "cannot read " << fileName << ": " << file.errorString() << "\n";
         return false;
     }
-    source = std::make_unique<ProgramBuffer>(file.readAll());
+    QByteArray text;
+    switch (readWholeFile(file, kMaxProgramSize, text)) {
+    case ReadStatus::Read:
+        break;
+    case ReadStatus::TooLarge:
+        err << fileName << " is too large (more than " << (kMaxProgramSize >> 20) << " MiB)\n";
+        return false;
+    case ReadStatus::Failed:
+        err << "cannot read " << fileName << ": " << file.errorString() << "\n";
+        return false;
+    }
+    source = std::make_unique<ProgramBuffer>(std::move(text));
     interpreter.start(options, *source);
     interpreter.runToEnd([&err](const MacroMessage& m) { err << m.caption << ": " << m.text << "\n"; });
     if (interpreter.error() != RunError::None) {

@@ -32,7 +32,9 @@ bool integerToken(const std::string& token, double& value)
 
 void GcodeInterpreter::essiLine()
 {
-    const QByteArray raw = src_->line().trimmed();
+    const std::string_view text = withoutByteOrderMark(
+        std::string_view(src_->line().constData(), std::size_t(src_->line().size())), src_->olpos());
+    const QByteArray raw = QByteArray(text.data(), qsizetype(text.size())).trimmed();
     std::vector<std::string> tokens;
     for (char c : raw) {
         if (c == ' ' || c == '\t')

@@ -80,7 +80,9 @@ void GcodeInterpreter::executeBlock()
         }
     }
     if (!known) {
-        block = stripLine(std::string_view(raw.constData(), std::size_t(raw.size())), comments_);
+        block = stripLine(withoutByteOrderMark(std::string_view(raw.constData(), std::size_t(raw.size())),
+                                               src_->olpos()),
+                          comments_);
         if (opt_.skipDeletedBlocks && !block.empty() && block.front() == '/')
             block.clear();
         removeBlockNumbers(block);

@@ -53,7 +53,7 @@ void GcodeInterpreter::handleMCodes()
             number = double(whole % 10000);
         }
     }
-    callProgram(std::llround(std::clamp(number, -1e15, 1e15)), repeats, false, nullptr);
+    callProgram(programNumberOf(number), repeats, false, nullptr);
 }
 
 MacroVariables::Locals GcodeInterpreter::argumentsFromWords(MacroVariables::Locals base) const

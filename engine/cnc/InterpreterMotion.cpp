@@ -246,7 +246,7 @@ void GcodeInterpreter::blockEffects()
     if (flags_.g66) {
         modalCall_ = true;
         modalSuspended_ = false;
-        modalProgram_ = std::llround(present('P') ? word('P') : word('O'));
+        modalProgram_ = programNumberOf(present('P') ? word('P') : word('O'));
         modalArgs_ = argumentsFromWords(vars_.locals());
     }
     // A macro call block does not move; its axis words are arguments.
@@ -258,7 +258,7 @@ void GcodeInterpreter::blockEffects()
         drawPattern();
 
     if (flags_.g65) {
-        const qint64 number = std::llround(present('P') ? word('P') : word('O'));
+        const qint64 number = programNumberOf(present('P') ? word('P') : word('O'));
         const MacroVariables::Locals args = argumentsFromWords(vars_.locals());
         std::copy(prev_, prev_ + 9, cur_);
         callProgram(number, 1, false, &args);

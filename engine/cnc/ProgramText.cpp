@@ -1,5 +1,8 @@
 #include "cnc/ProgramText.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/LineSource.h"
 
 namespace {
@@ -62,11 +65,52 @@ qint64 FindNumberedWord(std::string_view text, std::string_view key, std::string
     return 0;
 }
 
+std::string_view withoutByteOrderMark(std::string_view line, qint64 lineStart)
+{
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (lineStart == 0 && line.substr(0, kMark.size()) == kMark)
+        line.remove_prefix(kMark.size());
+    return line;
+}
+
+bool hasGcodeMoves(LineSource& source, const CommentStyle& style, qint64 maxLines)
+{
+    source.FirstLine();
+    for (qint64 n = 0; n < maxLines && source.NextLine(); ++n) {
+        const QByteArray& raw = source.line();
+        const std::string text = stripLine(
+            withoutByteOrderMark(std::string_view(raw.constData(), std::size_t(raw.size())), source.olpos()), style);
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (upper(text[i]) != 'G' || (i > 0 && isLetter(text[i - 1])))
+                continue;
+            std::size_t j = i + 1;
+            while (j < text.size() && text[j] == '0')
+                ++j;
+            std::size_t end = j;
+            while (end < text.size() && isDigit(text[end]))
+                ++end;
+            const std::string_view digits = std::string_view(text).substr(j, end - j);
+            const bool someDigit = end > i + 1;
+            if (someDigit && (digits.empty() || (digits.size() == 1 && digits[0] <= '3'))
+                && (end == text.size() || text[end] != '.'))
+                return true;
+        }
+    }
+    return false;
+}
+
 std::string numberDigits(qint64 n)
 {
-    if (n < 0)
-        n = -n;
-    return std::to_string(n);
+    // Negated unsigned, so the smallest value has its digits too.
+    const quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
+    return std::to_string(magnitude);
+}
+
+qint64 programNumberOf(double word)
+{
+    if (std::isnan(word))
+        return 0;
+    return std::llround(std::clamp(word, -1e15, 1e15));
 }
 
 std::string leadingDigits(std::string_view text, std::size_t* length)

@@ -28,8 +28,22 @@ std::string stripLine(std::string_view line, const CommentStyle& style);
 qint64 FindNumberedWord(std::string_view text, std::string_view key, std::string_view digits,
                         bool standalone = false);
 
-// Decimal digits of n without leading zeros.
+// A line's text without the UTF-8 byte-order mark some editors put at the
+// start of a file (lineStart: the line's offset in the program; only the
+// first line can hold one).
+std::string_view withoutByteOrderMark(std::string_view line, qint64 lineStart);
+
+// Whether the program (its first maxLines lines) holds G-code moves: a G0,
+// G1, G2 or G3 word outside comments. A run in another dialect that draws
+// nothing of such a program was most likely run in the wrong one.
+bool hasGcodeMoves(LineSource& source, const CommentStyle& style, qint64 maxLines = 5000);
+
+// Decimal digits of n without leading zeros (the sign dropped).
 std::string numberDigits(qint64 n);
+// The program number a P (or O) word of a call names, rounded; a value
+// beyond ±1e15 (or not a number) names no program that could exist, and is
+// held there.
+qint64 programNumberOf(double word);
 // The digits at the start of text with leading zeros dropped; empty when text
 // does not start with a digit.
 std::string leadingDigits(std::string_view text, std::size_t* length = nullptr);

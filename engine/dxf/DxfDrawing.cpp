@@ -1,5 +1,7 @@
 #include "dxf/DxfDrawing.h"
 
+#include "common/ReadFile.h"
+
 #include "common/Folders.h"
 #include "dxf/DxfEntityReader.h"
 #include "dxf/DxfNumbers.h"
@@ -187,11 +189,12 @@ DxfStatus DxfDrawing::openfilewithname(const QString& name)
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         status = DxfStatus::failure(dxftexts::kOpenFailed, name);
-    } else if (file.size() > DxfText::kMaxFileSize) {
-        status = DxfStatus::failure(dxftexts::kTooLarge, name);
     } else {
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
+        QByteArray bytes;
+        const ReadStatus read = readWholeFile(file, DxfText::kMaxFileSize, bytes);
+        if (read == ReadStatus::TooLarge)
+            status = DxfStatus::failure(dxftexts::kTooLarge, name);
+        else if (read == ReadStatus::Failed)
             status = DxfStatus::failure(dxftexts::kOpenFailed, name);
         else if (isBinaryDxf(bytes))
             status = DxfStatus::failure(dxftexts::kBinaryRefused, name);

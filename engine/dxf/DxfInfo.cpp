@@ -2,21 +2,28 @@
 
 #include "dxf/DxfDrawing.h"
 #include "dxf/DxfNumbers.h"
+#include "common/ReadFile.h"
 
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
 
 struct Box {
     bool valid = false;
+    bool nonFinite = false;
     double minx = 0, miny = 0, maxx = 0, maxy = 0;
 
     void add(double x, double y)
     {
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            nonFinite = true;
+            return;
+        }
         if (!valid) {
             minx = maxx = x;
             miny = maxy = y;
@@ -30,6 +37,7 @@ struct Box {
     }
     void add(const Box& b, double dx, double dy)
     {
+        nonFinite = nonFinite || b.nonFinite;
         if (!b.valid)
             return;
         add(b.minx + dx, b.miny + dy);
@@ -64,6 +72,7 @@ public:
         d_.poly(i, p_);
         if (p_.ray || p_.xline)
             return;
+        box.nonFinite = box.nonFinite || p_.nonFinitePoints;
         const double bx = p_.blockbasex, by = p_.blockbasey;
         if (p_.kind == DxfKind::Insert) {
             if (p_.ps.empty())
@@ -138,6 +147,7 @@ DxfExtents modelSpaceExtents(const DxfDrawing& drawing)
     }
     DxfExtents x;
     x.valid = box.valid;
+    x.nonFinite = box.nonFinite;
     x.minx = box.minx;
     x.miny = box.miny;
     x.maxx = box.maxx;
@@ -160,13 +170,15 @@ int runDxfInfo(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << "lettrax --dxf-info: cannot open " << file << ": " << f.errorString() << "\n";
         return 1;
     }
-    if (f.size() > DxfText::kMaxFileSize) {
+    QByteArray bytes;
+    switch (readWholeFile(f, DxfText::kMaxFileSize, bytes)) {
+    case ReadStatus::Read:
+        break;
+    case ReadStatus::TooLarge:
         err << "lettrax --dxf-info: " << file << " is too large (more than "
             << (DxfText::kMaxFileSize >> 20) << " MiB)\n";
         return 1;
-    }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
+    case ReadStatus::Failed:
         err << "lettrax --dxf-info: cannot read " << file << ": " << f.errorString() << "\n";
         return 1;
     }
@@ -202,6 +214,9 @@ int runDxfInfo(const QStringList& arguments, QTextStream& out, QTextStream& err)
     for (const TLayer& l : ix.layers)
         out << "LAYER " << l.name << "\n";
     const DxfExtents x = modelSpaceExtents(drawing);
+    if (x.nonFinite)
+        err << "lettrax --dxf-info: warning: " << file
+            << " has points too far out to be numbers (a bulge or a scale too large); they are left out\n";
     if (x.valid) {
         out << "EXTMIN " << number(x.minx) << " " << number(x.miny) << "\n";
         out << "EXTMAX " << number(x.maxx) << " " << number(x.maxy) << "\n";

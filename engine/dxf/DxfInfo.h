@@ -11,6 +11,8 @@ class DxfDrawing;
 struct DxfExtents {
     bool valid = false;
     double minx = 0, miny = 0, maxx = 0, maxy = 0;
+    // Points that were no finite numbers (a huge bulge or scale) were left out.
+    bool nonFinite = false;
 };
 DxfExtents modelSpaceExtents(const DxfDrawing& drawing);
 

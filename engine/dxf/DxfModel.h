@@ -100,6 +100,7 @@ struct tpoly {
     bool isellipse = false;
     bool ismtext = false;
     bool isblock = false;
+    bool nonFinitePoints = false; // outline points left out: not finite numbers
     bool ray = false;
     bool xline = false;
     bool massselected = false;

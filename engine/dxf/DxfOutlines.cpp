@@ -239,6 +239,13 @@ void expandBulges(tpoly& p)
                 }
             }
         }
+        if (!std::isfinite(radius) || !std::isfinite(bestCx) || !std::isfinite(bestCy)
+            || !std::isfinite(bestStart) || !std::isfinite(bestEnd)) {
+            // Too large a bulge for numbers: the arc's points would be
+            // infinite. The segment stays the chord between its finite ends.
+            p.nonFinitePoints = true;
+            continue;
+        }
         Tmypoi proto;
         proto.z = a.z;
         proto.wid = a.wid;
@@ -402,5 +409,7 @@ void buildOutline(tpoly& p, const OutlineData& d, DxfSplineCache* cache)
     default:
         break;
     }
+    if (p.ps.dropNonFinite())
+        p.nonFinitePoints = true;
     p.ps.finish();
 }

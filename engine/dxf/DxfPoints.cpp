@@ -1,5 +1,7 @@
 #include "dxf/DxfPoints.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 void DxfPointList::insertArc(int after, const Tmypoi& proto, double radius, int count)
@@ -23,6 +25,43 @@ void DxfPointList::finish()
         run.first = run.after + 1 + shift;
         shift += run.count;
     }
+}
+
+bool DxfPointList::dropNonFinite()
+{
+    auto finite = [](double v) { return std::isfinite(v); };
+    bool dropped = false;
+    // Arcs first: every point of one lies within |centre| + radius.
+    for (std::size_t r = runs_.size(); r-- > 0;) {
+        const Run& run = runs_[r];
+        const Tmypoi& q = run.proto;
+        if (finite(std::abs(q.centerx) + run.radius) && finite(std::abs(q.centery) + run.radius) && finite(q.z)
+            && finite(q.winkel2 - q.winkel1) && finite(q.winkel1))
+            continue;
+        computed_ -= run.count;
+        runs_.erase(runs_.begin() + std::ptrdiff_t(r));
+        dropped = true;
+    }
+    for (int e = int(points_.size()) - 1; e >= 0; --e) {
+        const Tmypoi& q = points_[std::size_t(e)];
+        if (finite(q.x) && finite(q.y) && finite(q.z))
+            continue;
+        points_.erase(points_.begin() + e);
+        dropped = true;
+        // Arcs after the point now follow the one before it; an arc that
+        // followed nothing goes too.
+        for (std::size_t r = runs_.size(); r-- > 0;) {
+            if (runs_[r].after < e)
+                continue;
+            if (runs_[r].after == e && e == 0) {
+                computed_ -= runs_[r].count;
+                runs_.erase(runs_.begin() + std::ptrdiff_t(r));
+                continue;
+            }
+            --runs_[r].after;
+        }
+    }
+    return dropped;
 }
 
 Tmypoi DxfPointList::operator[](int index) const

@@ -70,6 +70,10 @@ public:
     void insertArc(int after, const Tmypoi& proto, double radius, int count);
     // Orders the runs; called once when building is done.
     void finish();
+    // Leaves out points that are no finite numbers (a huge bulge, radius or
+    // scale) and arcs that would compute such points; true when any went.
+    // Called before finish().
+    bool dropNonFinite();
 
 private:
     struct Run {

@@ -67,6 +67,12 @@ void ScreenLayout::build(const QByteArray& data, qint64 top, int pw, int maxRows
     int col = 0;
     qint64 i = 0;
     const char* d = data.constData();
+    if (top == 0 && n >= kByteOrderMarkSize && data.startsWith(kByteOrderMark)) {
+        // The mark is kept in the file but is no text: it takes no cell, and
+        // a caret before it stands where the text starts.
+        for (; i < kByteOrderMarkSize; ++i)
+            firstCell_[size_t(i)] = 0;
+    }
     auto put = [&](int c, qint64 pos) { cells_[size_t(row) * size_t(pw_) + size_t(c)] = pos; };
     while (i < n && row < maxRows_) {
         if (col == 0 && qint64(rowStart_.size()) == row)
@@ -115,6 +121,13 @@ void ScreenLayout::build(const QByteArray& data, qint64 top, int pw, int maxRows
             rowStart_.push_back(top + n);
         firstCell_[size_t(n)] = row * pw_ + col;
     }
+}
+
+qint64 ScreenLayout::textStart(TMemory& mem)
+{
+    return mem.size() >= kByteOrderMarkSize && mem.getdata(0, kByteOrderMarkSize) == QByteArray(kByteOrderMark)
+               ? kByteOrderMarkSize
+               : 0;
 }
 
 qint64 ScreenLayout::cell(int row, int col) const

@@ -15,6 +15,12 @@ public:
     static constexpr int kTabWidth = 8;
     // Bytes looked at from the first displayed byte.
     static constexpr qint64 kWindowBytes = 10240;
+    // The UTF-8 byte-order mark at the start of a document: laid out without
+    // a cell.
+    static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+    static constexpr int kByteOrderMarkSize = 3;
+    // Where the document's text starts: after a byte-order mark.
+    static qint64 textStart(TMemory& mem);
 
     // Lays out the document from top (a row start) for a screen of pw map
     // columns and maxRows rows.

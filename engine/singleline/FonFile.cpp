@@ -14,6 +14,10 @@ namespace {
 
 // Font files are small; anything beyond this is not one.
 constexpr qint64 kFonSizeLimit = qint64(16) << 20;
+// Strokes a font may have in all. The vector fonts Windows ships have a few
+// thousand; the table's offsets would let a file of a few kilobytes claim
+// millions.
+constexpr std::size_t kFonSegmentLimit = std::size_t(1) << 18;
 // Thirty file units to a font unit; the baseline 24 units below the cell top.
 constexpr double kFonUnit = 30.0;
 constexpr double kFonBaseline = 0.8;
@@ -152,27 +156,45 @@ bool FonFile::strokes(int entry, FontStore::Glyph& glyph, double& widthBC) const
     return true;
 }
 
-void convertVectorFont(const FonFile& font, FontStore& store)
+bool convertVectorFont(const FonFile& font, FontStore& store)
 {
-    store.clearGlyphs();
-    // Many codes share the default character: convert each entry once.
-    std::vector<int> converted(256, -1);
+    // Each table entry is converted once: codes inside the font's range have
+    // their own entry, every other code shows the default character, which
+    // the store keeps once for all of them.
     std::vector<FontStore::Glyph> glyphs(256);
     std::vector<double> widths(256, 0.0);
+    std::vector<bool> converted(256, false);
+    std::size_t segments = 0;
+    const int defaultEntry = font.defaultChar();
+    for (int entry = 0; entry <= 255; ++entry) {
+        const bool used = entry == defaultEntry
+                          || (entry + font.firstChar() <= font.lastChar()
+                              && FontStore::hasEntry(entry + font.firstChar()));
+        if (!used)
+            continue;
+        converted[std::size_t(entry)] = font.strokes(entry, glyphs[std::size_t(entry)], widths[std::size_t(entry)]);
+        segments += glyphs[std::size_t(entry)].size();
+        if (segments > kFonSegmentLimit)
+            return false;
+    }
+
+    store.clearGlyphs();
     for (int code = FontStore::kFirstCode; code <= FontStore::kLastCode; ++code) {
         const int entry = font.entryFor(code);
-        if (entry < 0 || entry > 255)
+        if (entry < 0 || entry > 255 || !converted[std::size_t(entry)])
             continue;
-        if (converted[entry] < 0) {
-            converted[entry] = font.strokes(entry, glyphs[entry], widths[entry]) ? 1 : 0;
+        if (entry == defaultEntry && (code < font.firstChar() || code > font.lastChar())) {
+            if (!glyphs[std::size_t(entry)].empty())
+                store.useSharedGlyph(code);
+        } else if (!glyphs[std::size_t(entry)].empty()) {
+            store.buchstaben(code) = glyphs[std::size_t(entry)];
         }
-        if (converted[entry] == 0)
-            continue;
-        if (!glyphs[entry].empty())
-            store.buchstaben(code) = glyphs[entry];
         store.setBuchstabenbreitea(code, 0);
-        store.setBuchstabenbreitebc(code, widths[entry]);
+        store.setBuchstabenbreitebc(code, widths[std::size_t(entry)]);
     }
+    if (defaultEntry >= 0 && defaultEntry <= 255)
+        store.setSharedGlyph(std::move(glyphs[std::size_t(defaultEntry)]));
+    return true;
 }
 
 FonStatus CreateMLFFromFon(FontStore& store, const QString& path)
@@ -183,9 +205,8 @@ FonStatus CreateMLFFromFon(FontStore& store, const QString& path)
     if (file.size() > kFonSizeLimit)
         return FonStatus::NotAVectorFont;
     const FonFile font(file.read(kFonSizeLimit));
-    if (!font.IsValidVectorFont())
+    if (!font.IsValidVectorFont() || !convertVectorFont(font, store))
         return FonStatus::NotAVectorFont;
-    convertVectorFont(font, store);
     return FonStatus::Converted;
 }
 

@@ -57,8 +57,9 @@ enum class FonStatus { Converted, CannotOpen, NotAVectorFont };
 // file cannot be read or holds no vector font, the store stays as it was.
 FonStatus CreateMLFFromFon(FontStore& store, const QString& path);
 
-// The conversion itself, for a valid vector font.
-void convertVectorFont(const FonFile& font, FontStore& store);
+// The conversion itself, for a valid vector font. False, with the store
+// unchanged, when the font has more strokes than any real one.
+bool convertVectorFont(const FonFile& font, FontStore& store);
 
 // A vector font the system offers: its face name and file.
 struct VectorFontEntry {

@@ -18,7 +18,8 @@ const FontStore::Glyph& emptyGlyph()
 FontStore::FontStore() : widthA_(kCodeCount, 0.0), widthBC_(kCodeCount, 0.0) {}
 
 FontStore::FontStore(const FontStore& other)
-    : widthA_(other.widthA_), widthBC_(other.widthBC_), buchstabenbreite_(other.buchstabenbreite_)
+    : widthA_(other.widthA_), widthBC_(other.widthBC_), buchstabenbreite_(other.buchstabenbreite_),
+      shared_(other.shared_), showsShared_(other.showsShared_), sharedUsers_(other.sharedUsers_)
 {
     for (int i = 0; i < kPageCount; ++i) {
         if (other.pages_[i])
@@ -41,6 +42,8 @@ const FontStore::Glyph& FontStore::buchstaben(int code) const
 {
     if (!hasEntry(code))
         return emptyGlyph();
+    if (!showsShared_.empty() && showsShared_[index(code)])
+        return shared_;
     const auto& page = pages_[code >> kPageBits];
     return page ? page->glyphs[code & (kPageSize - 1)] : emptyGlyph();
 }
@@ -56,7 +59,30 @@ FontStore::Glyph& FontStore::buchstaben(int code)
     auto& page = pages_[code >> kPageBits];
     if (!page)
         page = std::make_unique<Page>();
-    return page->glyphs[code & (kPageSize - 1)];
+    Glyph& glyph = page->glyphs[code & (kPageSize - 1)];
+    if (!showsShared_.empty() && showsShared_[index(code)]) {
+        // The caller may change it: from now on the code has its own copy.
+        showsShared_[index(code)] = false;
+        --sharedUsers_;
+        glyph = shared_;
+    }
+    return glyph;
+}
+
+void FontStore::setSharedGlyph(Glyph glyph) { shared_ = std::move(glyph); }
+
+void FontStore::useSharedGlyph(int code)
+{
+    if (!hasEntry(code))
+        return;
+    if (showsShared_.empty())
+        showsShared_.assign(kCodeCount, false);
+    if (auto& page = pages_[code >> kPageBits])
+        Glyph().swap(page->glyphs[code & (kPageSize - 1)]);
+    if (!showsShared_[index(code)]) {
+        showsShared_[index(code)] = true;
+        ++sharedUsers_;
+    }
 }
 
 void FontStore::setBuchstabenbreitea(int code, double value)
@@ -75,6 +101,9 @@ void FontStore::clearGlyphs()
 {
     for (auto& page : pages_)
         page.reset();
+    Glyph().swap(shared_);
+    std::vector<bool>().swap(showsShared_);
+    sharedUsers_ = 0;
 }
 
 void FontStore::clear()
@@ -88,20 +117,16 @@ void FontStore::clear()
 std::vector<int> FontStore::filledCodes() const
 {
     std::vector<int> codes;
-    for (int p = 0; p < kPageCount; ++p) {
-        if (!pages_[p])
-            continue;
-        for (int i = 0; i < kPageSize; ++i) {
-            if (!pages_[p]->glyphs[i].empty())
-                codes.push_back((p << kPageBits) + i);
-        }
+    for (int code = kFirstCode; code <= kLastCode; ++code) {
+        if (!buchstaben(code).empty())
+            codes.push_back(code);
     }
     return codes;
 }
 
 std::size_t FontStore::segmentCount() const
 {
-    std::size_t n = 0;
+    std::size_t n = sharedUsers_ * shared_.size();
     for (const auto& page : pages_) {
         if (!page)
             continue;

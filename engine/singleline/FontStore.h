@@ -49,6 +49,13 @@ public:
     const QString& buchstabenbreite() const { return buchstabenbreite_; }
     void setBuchstabenbreite(const QString& name) { buchstabenbreite_ = name; }
 
+    // One glyph that many codes show (a vector font's default character for
+    // every code outside its range): kept once, read through buchstaben()
+    // like any other, and copied for a code only when that code's glyph is
+    // changed. useSharedGlyph replaces the code's own glyph by it.
+    void setSharedGlyph(Glyph glyph);
+    void useSharedGlyph(int code);
+
     // Empties every glyph list; widths and width-font name stay.
     void clearGlyphs();
     // Empties every glyph list, zeroes all widths and clears the name.
@@ -73,6 +80,9 @@ private:
     std::vector<double> widthBC_;
     QString buchstabenbreite_;
     Glyph spare_;
+    Glyph shared_;
+    std::vector<bool> showsShared_; // by index(code); empty while no code does
+    std::size_t sharedUsers_ = 0;
 };
 
 } // namespace singleline

@@ -170,11 +170,20 @@ MlfReadResult readMlf(QByteArrayView data, FontStore& font, const QString& unkno
     return result;
 }
 
+namespace {
+
+qint64 mlfSize(const FontStore& font)
+{
+    return qint64(4 + FontStore::kCodeCount * (4 + 16) + font.segmentCount() * kMlfRecordSize + 4
+                  + toCp1252(font.buchstabenbreite()).size());
+}
+
+} // namespace
+
 QByteArray writeMlf(const FontStore& font)
 {
     QByteArray out;
-    out.reserve(qsizetype(4 + FontStore::kCodeCount * (4 + 16)
-                          + font.segmentCount() * kMlfRecordSize + 4 + font.buchstabenbreite().size()));
+    out.reserve(qsizetype(mlfSize(font)));
     Writer w(out);
     w.int32(qint32(kMlfMark));
     for (int code = FontStore::kFirstCode; code <= FontStore::kLastCode; ++code) {
@@ -228,6 +237,11 @@ MlfReadResult OpenMLFontFile(const QString& path, FontStore& store, const QStrin
 
 bool SaveMLFontFile(const QString& path, const FontStore& store, QString* error)
 {
+    if (mlfSize(store) > kReadLimit) {
+        if (error)
+            *error = QStringLiteral("The font would make a file of more than %1 MiB.").arg(kReadLimit >> 20);
+        return false;
+    }
     return saveFileAtomically(path, writeMlf(store), error);
 }
 

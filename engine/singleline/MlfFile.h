@@ -44,7 +44,9 @@ QByteArray writeMlf(const FontStore& font);
 MlfReadResult OpenMLFontFile(const QString& path, FontStore& store, const QString& unknownName);
 
 // SaveMLFontFile: writes the font atomically; false (and error) when the
-// file cannot be created.
+// file cannot be created, or when it would be larger than a font file the
+// program reads (a vector font whose default character has many strokes
+// repeats them for 65,000 codes).
 bool SaveMLFontFile(const QString& path, const FontStore& store, QString* error = nullptr);
 
 } // namespace singleline

@@ -9,6 +9,21 @@ namespace {
 
 bool lessByKey(const QString& a, QStringView b) { return QStringView(a).compare(b) < 0; }
 
+// The key a text is looked up by: without its leading and trailing blanks.
+// A record whose German text has blanks of its own (written by hand or
+// entered in the editor) answers for the same key, or it would be learned
+// again as a record of its own.
+QStringView withoutBlanks(QStringView text)
+{
+    qsizetype lead = 0;
+    while (lead < text.size() && text[lead] == QLatin1Char(' '))
+        ++lead;
+    qsizetype end = text.size();
+    while (end > lead && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(lead, end - lead);
+}
+
 } // namespace
 
 int TextTable::bucketOf(QStringView key)
@@ -27,9 +42,9 @@ void TextTable::rebuildIndex()
     for (Bucket& bucket : buckets_)
         bucket.clear();
     for (int r = 0; r < int(records_.size()); ++r) {
-        const QString& key = records_[r].columns[0];
+        const QStringView key = withoutBlanks(records_[r].columns[0]);
         if (!key.isEmpty())
-            buckets_[bucketOf(key)].push_back({key, r});
+            buckets_[bucketOf(key)].push_back({key.toString(), r});
     }
     // Stable, so among duplicate keys the earliest row answers.
     for (Bucket& bucket : buckets_) {
@@ -65,15 +80,11 @@ int TextTable::learn(const QString& key)
 
 QString TextTable::Translate(QStringView text)
 {
-    qsizetype lead = 0;
-    while (lead < text.size() && text[lead] == QLatin1Char(' '))
-        ++lead;
-    if (lead == text.size())
+    const QStringView key = withoutBlanks(text);
+    if (key.isEmpty())
         return text.toString();
-    qsizetype trail = 0;
-    while (text[text.size() - 1 - trail] == QLatin1Char(' '))
-        ++trail;
-    const QStringView key = text.mid(lead, text.size() - lead - trail);
+    const qsizetype lead = key.data() - text.data();
+    const qsizetype trail = text.size() - lead - key.size();
     if (observer_)
         observer_(key.toString());
 

@@ -88,6 +88,15 @@ void EssiWriter::arc(const outline::ArcGeometry& arc)
     cuttingOn();
     const double ex = toX(arc.e.x);
     const double ey = toY(arc.e.y);
+    const bool fullTurn = arc.s.x == arc.e.x && arc.s.y == arc.e.y;
+    if (!fullTurn && essiInteger(ex - essix_) == 0 && essiInteger(ey - essiy_) == 0) {
+        // A short arc whose end truncates onto its start would be read as a
+        // full circle. As the straight move it is, it has no length either,
+        // so nothing is written; the position still moves on.
+        essix_ = lastoutx_ = ex;
+        essiy_ = lastouty_ = ey;
+        return;
+    }
     lines_.append(moveLine({ex - essix_, ey - essiy_, (arc.c.x - arc.s.x) * scale_.scalex,
                             (arc.c.y - arc.s.y) * scale_.scaley},
                            shortArcCounterClockwise(arc) ? '+' : '-'));

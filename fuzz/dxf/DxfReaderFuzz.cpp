@@ -16,7 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double sum = 0;
     for (int i = 0; i < d.index().anzpoly(); ++i) {
         d.poly(i, p);
-        p.ps.forEach([&](int, const Tmypoi& q) { sum += q.x; });
+        p.ps.forEach([&](int, const Tmypoi& q) {
+            // What is drawn and written is made of numbers.
+            if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+                __builtin_trap();
+            sum += q.x;
+        });
         if (p.anzp > 0)
             sum += p.ps[p.anzp / 2].y;
     }

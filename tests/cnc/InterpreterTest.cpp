@@ -32,6 +32,28 @@ TEST(Interpreter, AxesComeFirstAndBelongToNoBlock)
     EXPECT_FALSE(lines.at(6).visible);
 }
 
+// A UTF-8 byte-order mark before the first line is no part of the program.
+TEST(Interpreter, ByteOrderMarkBeforeTheFirstLineIsSkipped)
+{
+    struct Case {
+        Dialect dialect;
+        const char* program;
+        double x, y;
+    };
+    const Case cases[] = {
+        {Dialect::Mill, "\xEF\xBB\xBFG1 X5 Y2\nG1 X6\n", 6, 2},
+        {Dialect::Essi, "\xEF\xBB\xBF+100+20\n+1+0\n", 101, 20},
+    };
+    for (const Case& c : cases) {
+        InterpreterOptions options;
+        options.dialect = c.dialect;
+        ProgramRun run(c.program, options);
+        ASSERT_FALSE(run.path().empty()) << c.program;
+        EXPECT_DOUBLE_EQ(run.path().back().x, c.x) << c.program;
+        EXPECT_DOUBLE_EQ(run.path().back().y, c.y) << c.program;
+    }
+}
+
 TEST(Interpreter, GotoSkipsTheLabelledLine)
 {
     ProgramRun run("GOTO10\nG1 X1\nN10 G1 X5\nG1 Y7\n");

@@ -68,6 +68,22 @@ TEST(Subprograms, G66CallsAfterEveryMove)
     ASSERT_EQ(run.path().size(), 3u);
 }
 
+// A P word beyond the 64-bit range names no program: nothing is called and
+// the run goes on, whichever call names it.
+TEST(Subprograms, ProgramNumbersBeyondAnyRangeCallNothing)
+{
+    for (const char* call : {"G65 P99999999999999999999", "G65 P-99999999999999999999", "G66 P99999999999999999999",
+                             "G66 P-99999999999999999999", "M98 P99999999999999999999",
+                             "M98 P-99999999999999999999"}) {
+        const QByteArray program = QByteArray("#100=0\n") + call + "\nG0 X1\nG67\nM30\nO9\n#100=1\nM99\n";
+        ProgramRun run(program.constData());
+        EXPECT_EQ(run.interpreter.error(), RunError::None) << call;
+        EXPECT_EQ(run.var(100), 0) << call;
+        ASSERT_EQ(run.path().size(), 1u) << call;
+        expectPoint(run.path()[0], 1, 0);
+    }
+}
+
 TEST(Subprograms, EndlessRecursionIsStopped)
 {
     ProgramRun run("O1\nM98 P1\n");

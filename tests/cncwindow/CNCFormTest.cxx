@@ -8,6 +8,7 @@
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
 #include "texttable/TextTableLoad.h"
+#include "backplot/ViewMatrix.h"
 #include "ui/app/CncHandOff.h"
 #include "ui/cnc/BackplotPage.h"
 #include "ui/cnc/BackplotRun.h"
@@ -27,6 +28,8 @@
 #include <QMenuBar>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -228,6 +231,183 @@ TEST_F(CNCFormTest, HandedProgramIsShownWithItsBacklotAndDialect)
     ASSERT_TRUE(handProgramToCncEditor(*context, *form, {{QStringLiteral("X10 Y10")}, HandedDialect::Essi}));
     EXPECT_EQ(form->machine()->dialect(), Dialect::Essi);
     EXPECT_FALSE(form->machine()->absoluteArcCenters());
+}
+
+// However the window was left, a hand-off shows the program, and a program
+// nobody edited is not offered for saving.
+TEST_F(CNCFormTest, HandedProgramShowsTheProgramPageAndCountsAsUnchanged)
+{
+    const QStringList program{QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X10 Y5 F100")};
+    for (const HandedDialect dialect : {HandedDialect::Mill, HandedDialect::Essi, HandedDialect::Mill}) {
+        form->pages()->setCurrentWidget(form->dxfOptionsPage());
+        ASSERT_TRUE(handProgramToCncEditor(*context, *form, {program, dialect}));
+        EXPECT_EQ(form->pages()->currentWidget(), form->backplot());
+        EXPECT_FALSE(form->isChanged());
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrop Pathwright 1.0 - [unbenannt.cnc]"));
+        ASSERT_TRUE(form->close());
+        EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(QLatin1Char('\n')).toStdString();
+    }
+    // Opening a file shows it too.
+    form->show();
+    form->pages()->setCurrentWidget(form->dxfOptionsPage());
+    ASSERT_TRUE(form->OpenFileWithName(file(QStringLiteral("opened.nc"), "G1 X1\r\n")));
+    EXPECT_EQ(form->pages()->currentWidget(), form->backplot());
+}
+
+// A tool window the editor opens takes clicks and closes while the editor is
+// shown modally, stands beside the editor's text, and shows its heading whole.
+TEST_F(CNCFormTest, VariablesWindowWorksWhileTheEditorIsModal)
+{
+    ShowVariablesForm variables(*context);
+    form->setDialogs(CncDialogs{nullptr, nullptr, nullptr, &variables, nullptr, nullptr});
+    ASSERT_TRUE(handProgramToCncEditor(*context, *form, {{QStringLiteral("#1=5"), QStringLiteral("#2=7")}}));
+    ASSERT_EQ(form->windowModality(), Qt::ApplicationModal);
+    form->backplot()->run()->runNow();
+    form->menuItem(QStringLiteral("Variablen anzeigen..."))->trigger();
+    ASSERT_TRUE(variables.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&variables));
+
+    QListWidget* list = variables.list();
+    ASSERT_GE(list->count(), 2);
+    const QPoint onSecond = list->viewport()->mapTo(&variables, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(variables.windowHandle(), Qt::LeftButton, {}, onSecond);
+    EXPECT_EQ(list->currentRow(), 1) << "the click reached the window";
+
+    EXPECT_NE(variables.frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_TRUE(variables.geometry().intersects(form->geometry()));
+    EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(0)->text()), list->viewport()->width())
+        << "the heading is not cut";
+
+    variables.close();
+    EXPECT_FALSE(variables.isVisible());
+    ASSERT_TRUE(form->close());
+}
+
+// The marker of the caret's block follows the caret however it moves.
+TEST_F(CNCFormTest, BackplotMarkerFollowsEveryCaretMove)
+{
+    form->editor()->insertText("G1 X10\r\nG1 Y10\r\nG1 X0\r\nG1 Y0\r\n");
+    form->backplot()->run()->runNow();
+    TTextEditorLF* editor = form->editor();
+    BackplotWidget* view = form->backplot()->view();
+    auto follows = [&] { return view->caret() == editor->document().curx(); };
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_TRUE(follows());
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(view->caret(), 8) << "keyboard";
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(follows());
+    EditorSearchSettings search;
+    search.text = QStringLiteral("X0");
+    search.fromStart = true;
+    editor->runSearch(search);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isBusy(); }));
+    EXPECT_EQ(editor->document().curx(), 21);
+    EXPECT_TRUE(follows()) << "search";
+    ASSERT_TRUE(editor->gotoPosition(QStringLiteral("9"), false));
+    EXPECT_EQ(view->caret(), 9) << "go to";
+}
+
+// A run in one dialect that draws nothing of a program in another says so;
+// the status bar always names the dialect.
+TEST_F(CNCFormTest, StatusBarNamesTheDialectAndHintsWhenNothingIsDrawn)
+{
+    QLabel* label = form->dialectLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("Dialekt: Fräsmachine/Mill"));
+    const QString hint = QStringLiteral("Nichts gezeichnet");
+    struct Case {
+        Dialect dialect;
+        QByteArray program;
+        const char* label;
+        bool hinted;
+    };
+    const Case cases[] = {
+        {Dialect::Essi, "G00 X0 Y0\r\nG1 X10 Y5\r\n", "Dialekt: ESSI Code", true},
+        {Dialect::Mill, "G00 X0 Y0\r\nG1 X10 Y5\r\n", "Dialekt: Fräsmachine/Mill", false},
+        {Dialect::Essi, "5\r\n+100+0\r\n6\r\n7\r\n+0+100\r\n8\r\n", "Dialekt: ESSI Code", false},
+        {Dialect::Mill, "5\r\n+100+0\r\n6\r\n", "Dialekt: Fräsmachine/Mill", false}, // no G-code in it
+        {Dialect::Essi, "(G1 X10 only in a comment)\r\nG17\r\nG4 P1\r\n", "Dialekt: ESSI Code", false},
+    };
+    for (const Case& c : cases) {
+        form->NewAll();
+        form->machine()->setDialect(c.dialect);
+        form->rerun();
+        form->editor()->insertText(c.program);
+        form->backplot()->run()->runNow();
+        EXPECT_TRUE(label->text().startsWith(QString::fromUtf8(c.label))) << label->text().toStdString();
+        EXPECT_EQ(label->text().contains(hint), c.hinted) << c.program.constData();
+    }
+}
+
+// With no browser the opener fails after it started: the user is told which
+// file could not be shown. With no opener at all too.
+TEST_F(CNCFormTest, HelpWithoutABrowserSaysSo)
+{
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    qputenv("PATH", bin.path().toLocal8Bit());
+    struct Case {
+        const char* opener; // the script's body; nullptr: none installed
+        bool reported;
+    };
+    const Case cases[] = {{"#!/bin/sh\nexit 3\n", true}, {nullptr, true}, {"#!/bin/sh\nexit 0\n", false}};
+    for (const Case& c : cases) {
+        QFile::remove(bin.filePath(QStringLiteral("xdg-open")));
+        if (c.opener) {
+            testsupport::writeFile(bin.filePath(QStringLiteral("xdg-open")), c.opener);
+            QFile::setPermissions(bin.filePath(QStringLiteral("xdg-open")), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        prompts.shown.clear();
+        form->Hilfe1Click();
+        if (c.reported) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.shown.isEmpty(); }, 10000)) << c.opener;
+            EXPECT_TRUE(prompts.shown[0].contains(QStringLiteral("/pathwright.html"))) << prompts.shown[0].toStdString();
+        } else {
+            QTest::qWait(500);
+            EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// A program just handed over or opened is fitted as a press of "Zoom to
+// fit" leaves it, however far the view of the last program was from it; with
+// the automatic refresh off, the first run started by hand fits it.
+TEST_F(CNCFormTest, FreshProgramIsFittedIntoTheView)
+{
+    BackplotWidget* view = form->backplot()->view();
+    BackplotRun* run = form->backplot()->run();
+    auto settled = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->backplot()->refreshPending() && !run->running(); }));
+        QTest::qWait(300); // the fit comes with the next painting
+    };
+    auto expectFitted = [&](const char* what) {
+        const PixelExtents e = view->extents();
+        ASSERT_TRUE(e.valid) << what;
+        EXPECT_GE(e.minx, 0) << what;
+        EXPECT_GE(e.miny, 0) << what;
+        EXPECT_LE(e.maxx, view->width()) << what;
+        EXPECT_LE(e.maxy, view->height()) << what;
+        const double zoom = view->view().zoom;
+        ASSERT_TRUE(view->zoomToFit());
+        EXPECT_NEAR(view->view().zoom / zoom, 1.0, 0.02) << what << ": pressing the button changes little";
+    };
+    const QStringList small{QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X2 F100"), QStringLiteral("Y1")};
+    const QStringList large{QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X8000 F100"), QStringLiteral("Y3000")};
+    for (const QStringList& program : {small, large, small}) {
+        ASSERT_TRUE(handProgramToCncEditor(*context, *form, {program}));
+        settled();
+        expectFitted(program[1].toLatin1().constData());
+    }
+
+    form->menuItem(QStringLiteral("Ansicht automatisch aktuallisieren"))->trigger(); // off
+    ASSERT_TRUE(form->OpenFileWithName(file(QStringLiteral("big.nc"), "G0 X0 Y0\r\nG1 X9000 F100\r\nY9000\r\n")));
+    run->refresh();
+    settled();
+    expectFitted("started by hand");
 }
 
 TEST_F(CNCFormTest, RecentListMovesAndDropsEntries)

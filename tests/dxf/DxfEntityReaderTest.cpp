@@ -21,6 +21,32 @@ tpoly readOne(const QByteArray& entity, const char* version = "AC1015")
 
 } // namespace
 
+// A bulge too large for numbers would give an arc of infinite points: the
+// segment stays the straight one between its two ends, and the outline says
+// that points were left out.
+TEST(DxfEntityReader, BulgeTooLargeForNumbersLeavesTheChord)
+{
+    for (const char* bulge : {"1e200", "-1e200", "1e308"}) {
+        const tpoly p = readOne(text({"  0", "LWPOLYLINE", " 90", "3", " 10", "0", " 20", "0", " 42", bulge, " 10",
+                                      "10", " 20", "0", " 10", "10", " 20", "5"}));
+        const auto pts = points(p);
+        ASSERT_EQ(pts.size(), 3u) << bulge;
+        for (const Tmypoi& q : pts)
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y)) << bulge;
+        EXPECT_TRUE(p.nonFinitePoints) << bulge;
+    }
+    // A circle whose points run past the largest number is left out the same
+    // way.
+    const tpoly circle = readOne(text({"  0", "CIRCLE", " 10", "1e308", " 20", "0", " 40", "1e308"}));
+    EXPECT_TRUE(circle.nonFinitePoints);
+    for (const Tmypoi& q : points(circle))
+        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+    EXPECT_FALSE(readOne(text({"  0", "LWPOLYLINE", " 90", "2", " 10", "0", " 20", "0", " 42", "1e6", " 10", "10",
+                               " 20", "0"}))
+                     .nonFinitePoints)
+        << "a large bulge that numbers can hold is drawn";
+}
+
 TEST(DxfEntityReader, BulgeOfOneIsAHalfCircleOfFiftyPoints)
 {
     const tpoly p = readOne(text({"  0", "LWPOLYLINE", " 90", "2", " 10", "0", " 20", "0", " 42", "1", " 10", "10",

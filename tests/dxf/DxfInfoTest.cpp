@@ -1,6 +1,9 @@
 #include "DxfTestUtil.h"
 #include "TestSupport.h"
 #include "dxf/DxfInfo.h"
+#include "common/ReadFile.h"
+
+#include <QFile>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,6 +76,44 @@ TEST(DxfInfo, FilesItCannotReadGiveAnErrorAndANonZeroExit)
         EXPECT_TRUE(r.err.contains(QLatin1String(c.err))) << r.err.toStdString();
     }
     EXPECT_TRUE(info({cut}).out.contains(QLatin1String("LINE 1\n")));
+}
+
+TEST(DxfInfo, PointsTooFarOutForNumbersAreLeftOutWithOneWarning)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("bulge.dxf"));
+    const QByteArray bulged = text({"  0", "LWPOLYLINE", " 90", "3", " 10", "0", " 20", "0", " 42", "1e200", " 10",
+                                    "10", " 20", "0", " 10", "10", " 20", "5"});
+    testsupport::writeFile(file, drawing(bulged + bulged));
+    const InfoRun r = info({file});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("EXTMIN 0 0\nEXTMAX 10 5\n"))) << r.out.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("warning")), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("left out"))) << r.err.toStdString();
+}
+
+// A device or a pipe reports no size; what it gives is counted as it is read.
+TEST(DxfInfo, DevicesAreReadWithTheSizeLimit)
+{
+    QFile zero(QStringLiteral("/dev/zero"));
+    ASSERT_TRUE(zero.open(QIODevice::ReadOnly));
+    QByteArray bytes;
+    EXPECT_EQ(readWholeFile(zero, 3 << 20, bytes), ReadStatus::TooLarge);
+    EXPECT_TRUE(bytes.isEmpty());
+    QFile null(QStringLiteral("/dev/null"));
+    ASSERT_TRUE(null.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readWholeFile(null, 10, bytes), ReadStatus::Read);
+    EXPECT_TRUE(bytes.isEmpty());
+
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("ten"));
+    testsupport::writeFile(file, "0123456789");
+    for (const auto& [limit, status] : {std::pair{10, ReadStatus::Read}, std::pair{9, ReadStatus::TooLarge}}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(readWholeFile(f, limit, bytes), status) << limit;
+    }
+    EXPECT_EQ(bytes, QByteArray()) << "nothing kept of a file too large";
 }
 
 TEST(DxfInfo, CorpusFileMatchesItsContents)

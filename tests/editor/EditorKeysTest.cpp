@@ -2,12 +2,23 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 const QByteArray kProgram("G01 X10\r\nY20\r\n\tZ5");
 //                         0123456 78 9012 34 5 67
+
+// Lines "N000 G01" … of ten bytes each, CR LF included.
+QByteArray numberedLines(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "N" + QByteArray::number(i).rightJustified(3, '0') + " G01\r\n";
+    return text;
+}
 
 void key(TTextEditorLF* e, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
@@ -106,11 +117,60 @@ TEST(EditorKeys, OverwriteAtCrLfAndBackspaceAtRowStart)
     EXPECT_EQ(w.text(), QByteArray("G01 X10Q\nY20\r\n\t\tZ5"));
 }
 
+// Page Down as often as one likes: the last page stays in view, full, and
+// the caret ends on the last row.
+TEST(EditorKeys, PageDownStopsAtTheLastPage)
+{
+    for (const int lines : {3, 40, 41, 200}) {
+        const QByteArray text = numberedLines(lines);
+        EditorWindow w(TMemory::kBlockSize, QSize(400, 200));
+        w.load(text);
+        TTextEditorLF* e = w.editor;
+        const int rows = e->screen().maxRows();
+        ASSERT_GT(rows, 3);
+        key(e, Qt::Key_Right);
+        for (int i = 0; i < lines / std::max(1, rows - 1) + 5; ++i)
+            key(e, Qt::Key_PageDown);
+        // The empty row after the last line end is the document's last row.
+        const int shown = std::min(rows, lines + 1);
+        EXPECT_TRUE(e->screen().showsDocumentEnd()) << lines;
+        EXPECT_EQ(e->screen().rows(), shown) << lines << ": no blank screen";
+        EXPECT_EQ(e->document().posy(), 10 * (lines + 1 - shown)) << lines;
+        EXPECT_EQ(w.caret(), text.size()) << lines << ": the caret on the last row";
+        key(e, Qt::Key_PageUp);
+        EXPECT_LT(e->document().posy(), std::max<qint64>(1, 10 * (lines + 1 - shown))) << lines;
+    }
+}
+
+// A UTF-8 byte-order mark stays in the file but shows as nothing, and
+// nothing can be typed or deleted in front of it.
+TEST(EditorKeys, ByteOrderMarkIsKeptButNotShown)
+{
+    const QByteArray text("\xEF\xBB\xBFG1 X5\r\nY2\r\n");
+    EditorWindow w;
+    const QString path = w.load(text);
+    TTextEditorLF* e = w.editor;
+    EXPECT_EQ(w.caret(), 3) << "the caret starts where the text does";
+    EXPECT_EQ(e->screen().cell(0, 0), 3) << "the first cell holds the G";
+    EXPECT_EQ(e->screen().cell(0, 4), 7);
+    key(e, Qt::Key_Home, Qt::ControlModifier);
+    key(e, Qt::Key_Left);
+    EXPECT_EQ(w.caret(), 3);
+    key(e, Qt::Key_Backspace);
+    key(e, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(e->document().selStart(), 3) << "select all leaves the mark out";
+    key(e, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(e, "N1 ");
+    EXPECT_EQ(w.text(), QByteArray("\xEF\xBB\xBFN1 G1 X5\r\nY2\r\n"));
+    ASSERT_TRUE(e->SaveAsFile(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("\xEF\xBB\xBFN1 G1 X5\r\nY2\r\n")) << "the mark is saved as it was";
+}
+
 TEST(EditorKeys, PagesAndScrollingKeepTheCaretCell)
 {
-    QByteArray text;
-    for (int i = 0; i < 200; ++i)
-        text += "N" + QByteArray::number(i).rightJustified(3, '0') + " G01\r\n";
+    const QByteArray text = numberedLines(200);
     EditorWindow w(TMemory::kBlockSize, QSize(400, 200));
     w.load(text);
     TTextEditorLF* e = w.editor;

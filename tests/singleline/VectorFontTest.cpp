@@ -3,6 +3,7 @@
 #include "singleline/BuiltInFont.h"
 #include "singleline/FonFile.h"
 #include "singleline/HersheySimplex.h"
+#include "singleline/MlfFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -152,6 +153,99 @@ TEST(FonFile, BrokenOrForeignFilesAreRefusedAndKeepTheFont)
     // Entries that run past the end of the file are not read.
     EXPECT_FALSE(FonFile(endless).IsValidVectorFont());
     EXPECT_EQ(store.buchstaben('x').size(), 1u);
+}
+
+// The default character stands for 65,000 codes: it is kept once, reads and
+// writes as before, and a code changed later gets a copy of its own.
+TEST(FonFile, DefaultGlyphOfManyStrokesIsKeptOnceForAllCodes)
+{
+    FonLayout layout = twoGlyphFont();
+    FonGlyph many;
+    for (int i = 0; i < 300; ++i)
+        many.strokes.insert(many.strokes.end(), {1, 1});
+    many.width = 15;
+    layout.glyphs[1] = many; // "B", the default character
+    const FonFile fon(buildFon(layout));
+    ASSERT_TRUE(fon.IsValidVectorFont());
+    FontStore store = filledStore();
+    ASSERT_TRUE(convertVectorFont(fon, store));
+
+    const FontStore& font = store; // reading, as the outputs do
+    ASSERT_EQ(font.buchstaben('B').size(), 300u);
+    for (int code : {32, int('x'), 0x20AC, 65535}) {
+        ASSERT_EQ(font.buchstaben(code).size(), 300u) << code;
+        EXPECT_EQ(font.buchstaben(code).data(), font.buchstaben(65535).data()) << code << " shares the glyph";
+        EXPECT_DOUBLE_EQ(font.buchstabenbreitebc(code), 0.5) << code;
+    }
+    EXPECT_NE(font.buchstaben('B').data(), font.buchstaben(65535).data()) << "B has its own entry";
+    EXPECT_EQ(store.segmentCount(), 2u + 300u * (FontStore::kCodeCount - 1));
+    EXPECT_EQ(store.filledCodes().size(), std::size_t(FontStore::kCodeCount));
+
+    // Changing one code leaves the others alone.
+    store.buchstaben('x').resize(1);
+    EXPECT_EQ(font.buchstaben('x').size(), 1u);
+    EXPECT_EQ(font.buchstaben('y').size(), 300u);
+    EXPECT_EQ(font.buchstaben('y').data(), font.buchstaben(65535).data());
+    // A copy holds the same font.
+    const FontStore copy = store;
+    EXPECT_EQ(copy.buchstaben(0x20AC).size(), 300u);
+    EXPECT_EQ(copy.buchstaben('x').size(), 1u);
+    // As a font file it would repeat the strokes 65,000 times: 2 GB that the
+    // program could not read back. Saving refuses it before making it.
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(SaveMLFontFile(dir.filePath("huge.mlf"), store, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("huge.mlf")));
+    store.clearGlyphs();
+    EXPECT_TRUE(font.buchstaben(0x20AC).empty());
+    EXPECT_EQ(store.segmentCount(), 0u);
+}
+
+TEST(FonFile, SharedDefaultGlyphWritesTheSameFontFile)
+{
+    const FonFile font(buildFon(twoGlyphFont()));
+    FontStore shared;
+    ASSERT_TRUE(convertVectorFont(font, shared));
+    FontStore copies;
+    for (int code = FontStore::kFirstCode; code <= FontStore::kLastCode; ++code) {
+        copies.buchstaben(code) = shared.buchstaben(code);
+        copies.setBuchstabenbreitebc(code, shared.buchstabenbreitebc(code));
+    }
+    EXPECT_EQ(writeMlf(shared), writeMlf(copies));
+}
+
+// Entries whose stroke ranges overlap let a small file claim millions of
+// strokes; such a file is refused before anything is allocated for it.
+TEST(FonFile, FontThatClaimsMoreStrokesThanAnyRealOneIsRefused)
+{
+    FonLayout layout;
+    layout.first = 0;
+    layout.last = 255;
+    layout.defaultChar = 0;
+    FonGlyph stroke{{1, 1}, 10};
+    layout.glyphs.assign(256, stroke);
+    layout.glyphs[0].strokes.assign(60000, 1);
+    QByteArray data = buildFon(layout);
+    // Every even entry starts at the long glyph and ends where the next odd
+    // one claims to start, near the end of the stroke data.
+    const int tableAt = 512 + 117;
+    for (int i = 0; i < 256; i += 2) {
+        put16(data, tableAt + 4 * i, 0);
+        put16(data, tableAt + 4 * (i + 1), 59998);
+    }
+    QTemporaryDir dir;
+    testsupport::writeFile(dir.filePath("overlap.fon"), data);
+    FontStore store = filledStore();
+    EXPECT_EQ(CreateMLFFromFon(store, dir.filePath("overlap.fon")), FonStatus::NotAVectorFont);
+    EXPECT_EQ(store.buchstaben('x').size(), 1u) << "the font held stays";
+    EXPECT_EQ(store.segmentCount(), 1u);
+
+    // The same table without the overlap is an ordinary font.
+    layout.glyphs[0].strokes.assign(2000, 1);
+    testsupport::writeFile(dir.filePath("plain.fon"), buildFon(layout));
+    EXPECT_EQ(CreateMLFFromFon(store, dir.filePath("plain.fon")), FonStatus::Converted);
+    EXPECT_EQ(store.buchstaben(0x20AC).size(), 1000u);
 }
 
 TEST(FonFile, TruncatedStrokeDataEndsTheGlyph)

@@ -53,6 +53,27 @@ TEST(Translate, KeepsTheInputsOuterBlanksAroundTheTranslation)
     EXPECT_EQ(table.records().size(), 2u) << "known keys and blank texts are not learned";
 }
 
+// A German text stored with blanks of its own answers for the text without
+// them, instead of being learned a second time.
+TEST(Translate, RecordWithBlanksAroundItsKeyIsFound)
+{
+    TextTable table;
+    table.setRecords({row(" Speichern", "Save"), row("Ende  ", "Exit"), row("  ", "blank")});
+    table.setLanguage(1);
+    struct Case {
+        QString input;
+        QString expected;
+    };
+    const Case cases[] = {{"Speichern", "Save"}, {" Speichern ", " Save "}, {"Ende", "Exit"}, {"  Ende", "  Exit"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(table.Translate(c.input), c.expected) << c.input.toStdString();
+    EXPECT_EQ(table.records().size(), 3u) << "nothing learned";
+    // An edit of the German column keeps the lookup by the same rule.
+    table.setCell(1, 0, QStringLiteral(" Beenden "));
+    EXPECT_EQ(table.Translate(QStringLiteral("Beenden")), QStringLiteral("Exit"));
+    EXPECT_EQ(table.records().size(), 3u);
+}
+
 TEST(Translate, LearnsAnUnknownTextAndSavesAtOnce)
 {
     QTemporaryDir dir;

@@ -78,6 +78,35 @@ TEST_F(Essi, ArcsCarryTheirCentreOffsetAndDirection)
     EXPECT_EQ(writer.lines().back(), "+10-10+0-10-");
 }
 
+// An arc whose end truncates onto its start would be cut as a whole circle.
+TEST_F(Essi, ArcWhoseWrittenEndIsItsStartIsNotWrittenAsACircle)
+{
+    settings.height = 100;
+    struct Case {
+        const char* what;
+        outline::ArcGeometry arc;
+        QString last; // the line the arc leaves last
+    };
+    // One unit a pixel; the pen stands at (0, 10) after the approach.
+    const Case cases[] = {
+        {"a short arc within one unit", {{0, 10}, {}, {0.6, 10.4}, {0, 67}, 57}, "7"},
+        {"an arc that comes back to less than a unit", {{0, 10}, {}, {0.9, 9.9}, {0.5, 5}, 5}, "7"},
+        {"an arc long enough to be written", {{0, 10}, {}, {1.5, 9.9}, {0.5, 5}, 5}, "+1+0+0-5-"},
+    };
+    for (const Case& c : cases) {
+        EssiWriter writer(settings);
+        TextBounds bounds;
+        bounds.extend({0, 0});
+        bounds.extend({0, 100});
+        ASSERT_EQ(writer.setScale(bounds), ScaleProblem::None);
+        writer.arc(c.arc);
+        EXPECT_EQ(writer.lines().back(), c.last) << c.what;
+        // The next move starts from the arc's exact end.
+        writer.segment(c.arc.e, {c.arc.e.x + 10, c.arc.e.y});
+        EXPECT_EQ(writer.lines().back(), "+10+0") << c.what;
+    }
+}
+
 TEST_F(Essi, SizeRulesAndTextsThatCannotBeScaled)
 {
     EXPECT_EQ(run({"_"}).problem, ScaleProblem::ZeroHeight);

@@ -31,6 +31,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 using namespace writers;
@@ -146,6 +148,30 @@ TEST_F(WriterDialogs, HeightAndWidthFollowEachOtherByTheTextsProportion)
     form.setTextSize(400, 0);
     form.Hoch->setValue(9);
     EXPECT_DOUBLE_EQ(form.Breit->value(), 6) << "no proportion without a text height";
+}
+
+// The dialog opens with the width of this text, whatever an earlier text
+// left in the field.
+TEST_F(WriterDialogs, ComputedSizeIsForTheCurrentTextWhenTheDialogOpens)
+{
+    GCodeForm form(*context);
+    form.setTextSize(400, 100);
+    form.Hoch->setValue(20);
+    EXPECT_DOUBLE_EQ(form.Breit->value(), 80);
+    form.setTextSize(100, 100); // another text
+    EXPECT_DOUBLE_EQ(form.Breit->value(), 20);
+    EXPECT_DOUBLE_EQ(form.Hoch->value(), 20);
+
+    form.BreitSet->setChecked(true);
+    form.Breit->setValue(50);
+    form.setTextSize(100, 50);
+    EXPECT_DOUBLE_EQ(form.Hoch->value(), 25);
+    EXPECT_DOUBLE_EQ(form.Breit->value(), 50);
+
+    form.HochBreitUnabCheck->setChecked(true);
+    form.setTextSize(1, 9);
+    EXPECT_DOUBLE_EQ(form.Hoch->value(), 25) << "independent values stay";
+    EXPECT_DOUBLE_EQ(form.Breit->value(), 50);
 }
 
 TEST_F(WriterDialogs, EssiFormKeepsSizesButNotTheStart)
@@ -320,6 +346,50 @@ TEST_F(PageWriters, CircularArrangementAppliesToFilesWithTheDivisorInForce)
     EXPECT_EQ(testsupport::readFile(writers->file), arranged);
     text.circle.enabled = false;
     EXPECT_NE(arranged, trueTypeDxf(fonts, text, options));
+}
+
+namespace {
+
+// Writers whose dialogs stay open a while, as when a user fills them in, and
+// note every progress window shown meanwhile. The wait is an event loop of
+// its own, as a modal dialog's is.
+class SlowlyAnsweredWriters : public AnsweredWriters<TrueTypeWriters> {
+public:
+    using AnsweredWriters::AnsweredWriters;
+    QStringList progressOverDialog;
+
+protected:
+    int execGCodeForm(GCodeForm& form) override { return fillIn(), AnsweredWriters::execGCodeForm(form); }
+    int execEssiForm(EssiForm& form) override { return fillIn(), AnsweredWriters::execEssiForm(form); }
+
+private:
+    void fillIn()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(900, &loop, &QEventLoop::quit);
+        loop.exec();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
+                progressOverDialog << progress->labelText();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(PageWriters, NoProgressWindowStandsOverTheDialogsWhileTheyAreFilledIn)
+{
+    delete writers;
+    writers = nullptr;
+    auto* slow = new SlowlyAnsweredWriters(*context, *page, *windows);
+    for (QPushButton* button : {page->SaveAsGCodeBtn, page->ESSI1Btn}) {
+        clickAndWait(*slow, button);
+        EXPECT_TRUE(slow->progressOverDialog.isEmpty()) << slow->progressOverDialog.join(", ").toStdString();
+        // The output is still made after OK.
+        EXPECT_TRUE(cnc().isVisible());
+        cnc().hide();
+    }
+    EXPECT_EQ(slow->shownDialogs, 2);
 }
 
 TEST(WriterRunTest, CancelStopsTheWorkAndReportsItIncomplete)

@@ -203,7 +203,7 @@ void BackplotPage::runFinished()
     if (!fitAfterRun_)
         return;
     fitAfterRun_ = false;
-    view_->zoomToFit();
+    view_->zoomToFitWhenShown();
 }
 
 bool BackplotPage::DXFExport1Click()

@@ -48,6 +48,9 @@ public:
     // Starts (or restarts) the one-second timer after an edit; when it
     // expires the program runs, and with fit the view then zooms to fit.
     void refreshSoon(bool fit);
+    // The next run that finishes zooms to fit (a program just loaded), even
+    // when the run is started by hand.
+    void fitAfterNextRun() { fitAfterRun_ = true; }
     bool refreshPending() const;
 
     // The X words of a lathe run are diameters. The fixed views take it from

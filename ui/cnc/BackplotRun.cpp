@@ -26,10 +26,9 @@ BackplotRun::BackplotRun(AppContext& context, TTextEditorLF& editor, BackplotWid
         editor_.setCaretPosition(to, true);
         view_.setCaret(editor_.document().curx());
     });
-    // The marker follows the caret once the editor has settled.
-    connect(&editor_, &TTextEditorLF::OnLineChange, this, [this] {
-        QTimer::singleShot(10, this, [this] { view_.setCaret(editor_.document().curx()); });
-    });
+    // The marker follows the caret wherever it moves: keys, search, go to,
+    // mouse.
+    connect(&editor_, &TTextEditorLF::caretMoved, this, [this] { view_.setCaret(editor_.document().curx()); });
 }
 
 BackplotRun::~BackplotRun()

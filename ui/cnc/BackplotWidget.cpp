@@ -1,5 +1,7 @@
 #include "ui/cnc/BackplotWidget.h"
 
+#include <cmath>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -138,8 +140,44 @@ qint64 BackplotWidget::segmentAt(int x, int y)
     return scene_.pick(x, y);
 }
 
+void BackplotWidget::fitFreshDrawing()
+{
+    // At the zoom of the last program a new drawing may come out as a single
+    // pixel, which has no size to fit: it is enlarged until it has one.
+    const double start = view_.zoom;
+    ensureRendered();
+    for (int grow = 0; grow < 4 && extents_.valid && extents_.maxx - extents_.minx < 4
+                       && extents_.maxy - extents_.miny < 4;
+         ++grow) {
+        view_.zoom *= 1000;
+        render();
+    }
+    if (extents_.valid && extents_.maxx - extents_.minx < 4 && extents_.maxy - extents_.miny < 4) {
+        view_.zoom = start; // a drawing that is one point at any zoom
+        dirty_ = true;
+        return;
+    }
+    // One step scales by the extents seen at the old zoom, margin included;
+    // from far off it lands short of the fit a second press gives.
+    for (int step = 0; step < 4; ++step) {
+        const double before = view_.zoom;
+        if (!zoomToFit() || std::abs(view_.zoom - before) <= 1e-3 * std::abs(before))
+            break;
+    }
+}
+
+void BackplotWidget::zoomToFitWhenShown()
+{
+    fitPending_ = true;
+    update();
+}
+
 void BackplotWidget::paintEvent(QPaintEvent*)
 {
+    if (fitPending_) {
+        fitPending_ = false;
+        fitFreshDrawing();
+    }
     ensureRendered();
     QPainter painter(this);
     const qint64 k = path_ && caret_ >= 0 ? scene_.caretSegment(caret_) : -1;

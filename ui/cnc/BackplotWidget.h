@@ -37,7 +37,13 @@ public:
     // "Zoom so dass alles ins Fenster passt"; false when nothing of a block
     // is drawn or the drawing has no width or height.
     bool zoomToFit();
+    // Zooms to fit when the view is next painted: at the size it is shown
+    // at, even when it is hidden now (a page not in front, a window not yet
+    // shown or laid out).
+    void zoomToFitWhenShown();
 
+    // The program position whose block the marker shows (-1: none).
+    qint64 caret() const { return caret_; }
     // The view as last drawn, without the caret marker (for printing).
     const QImage& picture();
     const PixelExtents& extents();
@@ -60,6 +66,7 @@ private:
     void render();
     void ensureRendered();
     void compose();
+    void fitFreshDrawing();
     void dragTo(QPoint at);
     void showCoordinates(QPoint at);
 
@@ -78,6 +85,7 @@ private:
     Mat4 lastinvert_ = Mat4::identity();
     bool hasinverted_ = false;
     bool dirty_ = true;
+    bool fitPending_ = false;
     qint64 caret_ = -1;
     bool diameterMode_ = false;
     Tool tool_ = Tool::Rotate;

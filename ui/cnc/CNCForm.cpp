@@ -15,7 +15,10 @@
 #include "ui/cnc/OrdnerForm.h"
 #include "ui/cnc/PrintForm.h"
 #include "ui/editor/TextEditorLF.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/FormSettings.h"
 #include "ui/widgets/StartFolders.h"
+#include "ui/widgets/TranslateAll.h"
 #include "ui/macro/AusdruckberechnenForm.h"
 #include "ui/macro/ShowVariablesForm.h"
 #include "ui/widgets/AppContext.h"
@@ -35,11 +38,26 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t kCaption[] = u"Veltrop Pathwright 1.0";
 const QString kSection = QStringLiteral("TCNCForm");
 const QString kRecentFile = QStringLiteral("fav.dat");
+// Marks a window of the window set that this window shows as its own.
+constexpr char kLentWindow[] = "lentToCncEditor";
+
+// No record of the tool path belongs to a block of the program (the axis
+// cross and the start point are all there is): the run drew nothing of it.
+bool drewNothingOfTheProgram(const BackplotPath& path)
+{
+    for (std::size_t i = 0; i < path.runCount(); ++i) {
+        if (path.runAttributes(i).textStart >= 0)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -66,6 +84,11 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
     machiningTime_->setObjectName(QStringLiteral("MachiningTime"));
     statusBar()->addPermanentWidget(machiningTime_);
     connect(page_->run(), &BackplotRun::finished, this, &CNCForm::showMachiningTime);
+    dialectLabel_ = new QLabel(this);
+    dialectLabel_->setObjectName(QStringLiteral("dialectLabel"));
+    keepUntranslated(dialectLabel_); // made in the current language
+    statusBar()->addPermanentWidget(dialectLabel_);
+    connect(page_->run(), &BackplotRun::finished, this, &CNCForm::runFinished);
     page_->rerun = [this] { rerun(); };
     page_->host()->showSubprograms = [this] { return showsubs_->isChecked(); };
     page_->host()->animating = [this] {
@@ -84,7 +107,40 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
     resize(QSize(1400, 900).boundedTo(screen()->availableGeometry().size()));
 }
 
-CNCForm::~CNCForm() = default;
+CNCForm::~CNCForm()
+{
+    // The windows it showed as its own belong to whoever made them (the
+    // window set), which frees them.
+    for (QWidget* window : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (window->property(kLentWindow).toBool())
+            window->setParent(nullptr, window->windowFlags());
+    }
+}
+
+void CNCForm::showToolWindow(QWidget* window)
+{
+    if (window->parentWidget() != this) {
+        // A window of another top-level window would be blocked while this
+        // one is modal; a window of this one is not.
+        window->setParent(this, window->windowFlags() | Qt::Window);
+        window->setProperty(kLentWindow, true);
+        window->setProperty("placed", false);
+    }
+    if (!window->isVisible() && !window->property("placed").toBool()) {
+        const QRect editor = geometry();
+        QPoint at(editor.right() - window->width() - 24, editor.top() + 96);
+        if (const QScreen* screen = this->screen()) {
+            const QRect free = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - window->width())));
+            at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() - window->height())));
+        }
+        window->move(at);
+        window->setProperty("placed", true);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 void CNCForm::buildPages()
 {
@@ -189,6 +245,11 @@ void CNCForm::closeEvent(QCloseEvent* event)
     }
     page_->run()->stop();
     page_->setAutoRotate(false);
+    // Its tool windows go with it.
+    for (QWidget* window : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (window->property(kLentWindow).toBool())
+            window->hide();
+    }
     // A window never shown holds only start values: they must not replace
     // what the user chose in an earlier session.
     if (notfirst_) {
@@ -234,6 +295,7 @@ void CNCForm::applyRunOptions()
         o.colors = dialogs_.options->colors();
     o.animationDelayMs = page_->delay()->value();
     page_->run()->setOptions(o);
+    showDialect();
     BackplotStyle style = page_->view()->style();
     style.colors = o.colors;
     page_->view()->setStyle(style);
@@ -253,6 +315,33 @@ void CNCForm::showMachiningTime()
     machiningTime_->setToolTip(texts.Translate(QStringLiteral("Vorschub: %1, Eilgang: %2 bei %3 mm/min, Verweilen: %4"))
                                    .arg(formatDuration(st.feedTime), formatDuration(st.rapidTime),
                                         QString::number(rapid, 'f', 0), formatDuration(st.dwellTime)));
+}
+
+void CNCForm::showDialect(bool drewNothingOfMoves)
+{
+    QString text = context_.texts.Translate(u"Dialekt:") + QLatin1Char(' ')
+                   + context_.texts.Translate(machine_->dialectCaption());
+    if (drewNothingOfMoves)
+        text += QStringLiteral(" \u2013 ")
+                + context_.texts.Translate(
+                    u"Nichts gezeichnet, obwohl das Programm G-Code-Bewegungen enthält. Ist im Menü „Maschine“ der richtige Dialekt gewählt?");
+    dialectLabel_->setText(text);
+    dialectLabel_->setToolTip(drewNothingOfMoves ? text : QString());
+}
+
+void CNCForm::runFinished()
+{
+    BackplotRun* run = page_->run();
+    bool hint = false;
+    if (drewNothingOfTheProgram(run->interpreter().lines()) && run->interpreter().error() == RunError::None) {
+        const InterpreterOptions& o = run->options();
+        CommentStyle style;
+        style.open = o.squareBracketComments ? '[' : '(';
+        style.close = o.squareBracketComments ? ']' : ')';
+        style.semicolon = o.semicolonComments;
+        hint = hasGcodeMoves(*editor_, style);
+    }
+    showDialect(hint);
 }
 
 void CNCForm::setAbsoluteArcCentres(bool on)
@@ -312,9 +401,12 @@ bool CNCForm::OpenFileWithName(const QString& name)
         rememberFile(name);
         changed_ = false;
         updateCaption();
+        pages_->setCurrentWidget(page_);
     }
-    // The load changed the text, which starts the automatic refresh; that
-    // one also fits the new drawing into the view.
+    // The load changed the text, which starts the automatic refresh; the
+    // run after the load (that one or one started by hand) also fits the new
+    // drawing into the view.
+    page_->fitAfterNextRun();
     if (autoRefresh_->isChecked())
         page_->refreshSoon(true);
     return loaded;
@@ -323,6 +415,13 @@ bool CNCForm::OpenFileWithName(const QString& name)
 bool CNCForm::loadHandedProgram(const QString& path)
 {
     const bool loaded = editor_->OpenFileWithName(path);
+    if (loaded) {
+        // Nobody has edited it yet: closing must not ask to save it.
+        changed_ = false;
+        updateCaption();
+        pages_->setCurrentWidget(page_);
+    }
+    page_->fitAfterNextRun();
     if (autoRefresh_->isChecked())
         page_->refreshSoon(true);
     return loaded;

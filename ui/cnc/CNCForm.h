@@ -56,6 +56,7 @@ public:
     FileBrowserPage* cncFilesPage() const { return cncFiles_; }
     DxfOptionsPage* dxfOptionsPage() const { return dxfOptions_; }
     MachineMenu* machine() const { return machine_; }
+    QLabel* dialectLabel() const { return dialectLabel_; }
     const QString& fileName() const { return afilename_; }
     bool isChanged() const { return changed_; }
     // A menu item by its German caption (tests, tool bar).
@@ -135,6 +136,16 @@ private:
     void rememberFile(const QString& name);
     // The machining time of the last run in the status bar.
     void showMachiningTime();
+    // Shows a modeless window the editor opens as a window of its own, so it
+    // takes clicks while the editor is shown modally; the first time beside
+    // the editor's text, not at the screen's corner.
+    void showToolWindow(QWidget* window);
+    // The dialect in the status bar, with a hint when the last run drew
+    // nothing of a program that holds G-code moves.
+    void showDialect(bool drewNothingOfMoves = false);
+    void runFinished();
+    // The help could not be shown: says so, with the file's path.
+    void reportHelpNotShown(const QString& path);
 
     AppContext& context_;
     TTextEditorLF* editor_;
@@ -146,6 +157,7 @@ private:
     QLabel* machiningTime_ = nullptr;
     std::array<int, 5> portIndexes_{0, 5, 1, 0, 0};
     MachineMenu* machine_ = nullptr;
+    QLabel* dialectLabel_ = nullptr;
     CncDialogs dialogs_;
     std::unique_ptr<FormSettings> stored_;
     std::unique_ptr<QPrinter> printer_;

@@ -20,12 +20,10 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
-#include <QUrl>
 
 namespace {
 
@@ -196,8 +194,7 @@ void CNCForm::buildCalculateMenu()
         if (!dialogs_.variables)
             return;
         dialogs_.variables->setVariables(page_->run()->interpreter().variables());
-        dialogs_.variables->show();
-        dialogs_.variables->raise();
+        showToolWindow(dialogs_.variables);
     });
     QAction* calculator = addItem(calc, u"Ausdruck berechnen...");
     connect(calculator, &QAction::triggered, this, [this] {
@@ -268,9 +265,11 @@ void CNCForm::buildHelpMenu()
     QAction* about = addItem(help, u"Über das Programm...");
     connect(about, &QAction::triggered, this, [this] {
         if (dialogs_.about)
-            dialogs_.about->show();
+            showToolWindow(dialogs_.about);
     });
-    showHelpFile = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    showHelpFile = [this](const QString& path) {
+        return openHelpFile(path, this, [this, path] { reportHelpNotShown(path); });
+    };
 }
 
 void CNCForm::Hilfe1Click()
@@ -279,9 +278,13 @@ void CNCForm::Hilfe1Click()
     const QString path = findHelpFile(context_.folders, name, context_.texts.language());
     if (!path.isEmpty() && showHelpFile && showHelpFile(path))
         return;
+    reportHelpNotShown(path.isEmpty() ? name : path);
+}
+
+void CNCForm::reportHelpNotShown(const QString& path)
+{
     context_.ask().error(this, context_.texts.Translate(u"Hilfe"),
-                         context_.texts.Translate(u"Die Hilfedatei %1 konnte nicht geöffnet werden.")
-                             .arg(path.isEmpty() ? name : path));
+                         context_.texts.Translate(u"Die Hilfedatei %1 konnte nicht geöffnet werden.").arg(path));
 }
 
 void CNCForm::buildToolBar()

@@ -90,6 +90,14 @@ Dialect MachineMenu::dialect() const
     return Dialect::Mill;
 }
 
+QString MachineMenu::dialectCaption() const
+{
+    for (const DialectItem& d : kDialects)
+        if (checked(d.objectName))
+            return QString::fromUtf16(d.caption);
+    return QString::fromUtf16(kDialects.front().caption);
+}
+
 void MachineMenu::setDialect(Dialect dialect)
 {
     for (const DialectItem& d : kDialects)

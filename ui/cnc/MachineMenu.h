@@ -21,6 +21,8 @@ public:
     void applyTo(InterpreterOptions& options) const;
     Dialect dialect() const;
     void setDialect(Dialect dialect);
+    // The German caption of the checked dialect item ("ESSI Code").
+    QString dialectCaption() const;
     bool diameterMode() const;
     bool squareBracketComments() const;
     bool absoluteArcCenters() const;

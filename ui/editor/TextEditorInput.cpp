@@ -176,8 +176,21 @@ void TTextEditorLF::pageDown(bool extend)
     ensureCaretVisible();
     const int row = py_;
     const int col = px_;
-    if (layout_.rows() > 1)
-        setTop(layout_.rowStart(layout_.rows() - 1));
+    if (layout_.showsDocumentEnd()) {
+        // The last page is in view: scrolling on would leave the screen
+        // empty, so the caret goes to the last row instead.
+        const qint64 target = layout_.positionAt(layout_.rows() - 1, col);
+        if (target >= 0)
+            moveCaret(target, extend);
+        return;
+    }
+    if (layout_.rows() > 1) {
+        // Never further than the top that shows the document's end on the
+        // screen's last row.
+        const qint64 endRow = ScreenLayout::rowStartOf(doc_.mem(), doc_.size(), pw_);
+        setTop(std::min(layout_.rowStart(layout_.rows() - 1),
+                        ScreenLayout::rowsBack(doc_.mem(), endRow, rph_ - 1, pw_)));
+    }
     ensureLayout();
     const qint64 target = layout_.positionAt(std::min(row, layout_.rows() - 1), col);
     if (target >= 0)
@@ -286,7 +299,9 @@ void TTextEditorLF::keyPressEvent(QKeyEvent* event)
         deletechar(false);
         return;
     case Qt::Key_Backspace:
-        deletechar(true);
+        // At the text's start only a byte-order mark would go.
+        if (doc_.IsSomethingSelected() || doc_.curx() > ScreenLayout::textStart(doc_.mem()))
+            deletechar(true);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -404,6 +404,11 @@ void TTextEditorLF::showRowOf(qint64 pos)
 
 void TTextEditorLF::UpdateCaretPos()
 {
+    // A byte-order mark is kept but is no text: nothing goes before it and
+    // it is never selected.
+    if (const qint64 start = ScreenLayout::textStart(doc_.mem());
+        start > 0 && (doc_.curx() < start || doc_.markx() < start))
+        doc_.setSelection(std::max(doc_.markx(), start), std::max(doc_.curx(), start));
     ensureCaretVisible();
     if (!wordwarp0_ && caretVisible_) {
         if (px_ < posx_)
@@ -419,6 +424,7 @@ void TTextEditorLF::UpdateCaretPos()
     updateScrollBars();
     updateStatusBar();
     viewport()->update();
+    emit caretMoved();
 }
 
 void TTextEditorLF::RepaintAll()

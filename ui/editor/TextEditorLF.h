@@ -166,6 +166,8 @@ public:
 signals:
     void OnChange();
     void OnLineChange();
+    // The caret moved, by whatever means: keys, mouse, search, go to, edits.
+    void caretMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

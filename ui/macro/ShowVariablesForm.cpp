@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,7 +42,13 @@ ShowVariablesForm::ShowVariablesForm(AppContext& context, QWidget* parent)
 void ShowVariablesForm::setVariables(const MacroVariables& variables)
 {
     list_->clear();
-    list_->addItem(EditorMessage(context_.texts, 7));
+    const QString heading = EditorMessage(context_.texts, 7);
+    list_->addItem(heading);
+    // Wide enough for the heading in every language.
+    const int needed = list_->fontMetrics().horizontalAdvance(heading) + 2 * list_->frameWidth()
+                       + list_->verticalScrollBar()->sizeHint().width() + 16;
+    if (width() < needed)
+        resize(needed, height());
     for (int n = 1; n <= 999; ++n) {
         const double value = variables.ova(n);
         if (value != 0)

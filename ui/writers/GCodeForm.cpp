@@ -269,6 +269,10 @@ void GCodeForm::setTextSize(double width, double height)
 {
     textWidth_ = width;
     textHeight_ = height;
+    // The value that is computed shows for this text at once, not the one
+    // of an earlier text until the given one is touched.
+    heightChanged();
+    widthChanged();
 }
 
 void GCodeForm::heightChanged()

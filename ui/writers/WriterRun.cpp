@@ -76,8 +76,10 @@ void WriterRun::cancel() { progress_.cancel = true; }
 void WriterRun::workDone()
 {
     timer_->stop();
-    // Gone at once, not merely hidden: its delayed first show would still
-    // fire over a dialog that `finished` opens modally, and block it.
+    // The dialog goes now, not with the run: `finished` may open a modal
+    // dialog whose event loop keeps this run alive, and the progress
+    // dialog's own show timer would put it, application-modal, over that
+    // dialog.
     delete dialog_;
     dialog_ = nullptr;
     thread_->wait();
