@@ -10,8 +10,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -27,7 +29,16 @@ QStringList argumentsOf(int argc, char** argv)
 // no window-system connection or platform plugin is needed.
 int runHeadless(int argc, char** argv, const QStringList& arguments)
 {
-    QCoreApplication app(argc, argv);
+    // Printing to PDF needs fonts, which only a GUI application has; it
+    // draws off screen, so no display is needed.
+    std::unique_ptr<QCoreApplication> app;
+    if (arguments.first() == QLatin1String("--dxf-pdf")) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (arguments.first().startsWith(QLatin1String("--")))
