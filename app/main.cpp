@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "frame/CommandLineJob.h"
 #include "ui/cnc/CNCForm.h"
+#include "ui/dxfeditor/DxfEditorWindow.h"
 #include "ui/frame/AppContext.h"
 #include "ui/frame/MainWindow.h"
 #include "ui/frame/ProgramInfo.h"
@@ -65,7 +66,7 @@ bool displayAvailable()
 // DXF to the file named first when the main window closes.
 QString exitDxfFile(const QStringList& arguments)
 {
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("--cnc"))
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--cnc") || arguments.first() == QLatin1String("--dxf"))
         return {};
     const SplitArguments split = splitArguments(arguments);
     return split.positional.size() == 1 || split.positional.size() == 2 ? split.positional.first() : QString();
@@ -85,6 +86,18 @@ void openCncEditor(WindowSet& windows, const QStringList& files)
         cnc->OpenFileWithName(files.first());
 }
 
+// "--dxf [FILE]": the DXF editor on its own, as a file manager opens a
+// drawing. The program ends when that window closes.
+void openDxfEditor(WindowSet& windows, const QStringList& files)
+{
+    QApplication::setQuitOnLastWindowClosed(true);
+    windows.mainWindow().startUp();
+    auto* editor = windows.get<DxfEditorWindow>(QStringLiteral("TDXFMainForm"));
+    editor->show();
+    if (!files.isEmpty())
+        editor->openfilewithname(files.first());
+}
+
 int runWindows(int argc, char** argv, const QStringList& arguments)
 {
     if (!displayAvailable()) {
@@ -101,6 +114,8 @@ int runWindows(int argc, char** argv, const QStringList& arguments)
     WindowSet windows(context);
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("--cnc"))
         openCncEditor(windows, arguments.mid(1));
+    else if (!arguments.isEmpty() && arguments.first() == QLatin1String("--dxf"))
+        openDxfEditor(windows, arguments.mid(1));
     else
         windows.mainWindow().show();
     const int result = app.exec();

@@ -66,9 +66,35 @@ QRectF screenRect(const DxfBox& box, const DxfView& view)
 
 } // namespace
 
-DxfPainterSink::DxfPainterSink(QPainter& painter, const DxfView& view)
-    : painter_(painter), view_(view), font_(QStringLiteral("Arial"))
+const QStaticText& DxfTextCache::get(const QString& text, const QFont& font)
 {
+    const QString key = QString::number(font.pixelSize()) + QLatin1Char('|') + text;
+    auto it = texts_.find(key);
+    if (it != texts_.end())
+        return *it;
+    if (texts_.size() >= kMaxEntries)
+        texts_.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font);
+    return *texts_.insert(key, laid);
+}
+
+DxfPainterSink::DxfPainterSink(QPainter& painter, const DxfView& view, DxfTextCache* texts)
+    : painter_(painter), texts_(texts ? texts : &ownTexts_), view_(view), font_(QStringLiteral("Arial"))
+{
+}
+
+DxfPainterSink::~DxfPainterSink() { flush(); }
+
+void DxfPainterSink::flush()
+{
+    if (lines_.empty())
+        return;
+    painter_.setPen(linesPen_);
+    painter_.drawLines(lines_.data(), int(lines_.size()));
+    lines_.clear();
 }
 
 bool DxfPainterSink::visible(const DxfBox& box) const
@@ -85,7 +111,7 @@ bool DxfPainterSink::visible(const DxfBox& box) const
     return clips_.empty() || clips_.back().intersects(box);
 }
 
-void DxfPainterSink::setPen(const DxfPen& pen)
+QPen DxfPainterSink::qpen(const DxfPen& pen) const
 {
     QPen p(color(pen.color), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (!pen.dashes.empty()) {
@@ -99,7 +125,7 @@ void DxfPainterSink::setPen(const DxfPen& pen)
         p.setDashPattern(pattern);
         p.setCapStyle(Qt::FlatCap);
     }
-    painter_.setPen(p);
+    return p;
 }
 
 void DxfPainterSink::drawPath(const DxfPolyPath& path, const DxfPen& pen, DxfFill fill, QRgb fillColor)
@@ -109,12 +135,25 @@ void DxfPainterSink::drawPath(const DxfPolyPath& path, const DxfPen& pen, DxfFil
     points_.resize(path.points.size());
     for (std::size_t k = 0; k < path.points.size(); ++k)
         points_[k] = map(path.points[k]);
-    setPen(pen);
-    if (fill == DxfFill::None && path.starts.size() <= 1 && !path.closed) {
-        painter_.setBrush(Qt::NoBrush);
-        painter_.drawPolyline(points_.data(), int(points_.size()));
+    const QPen p = qpen(pen);
+    if (fill == DxfFill::None && pen.dashes.empty() && pen.width <= 1) {
+        if (!lines_.empty() && p != linesPen_)
+            flush();
+        linesPen_ = p;
+        for (std::size_t s = 0; s < path.starts.size(); ++s) {
+            const std::size_t from = std::size_t(path.starts[s]);
+            const std::size_t to = s + 1 < path.starts.size() ? std::size_t(path.starts[s + 1]) : points_.size();
+            for (std::size_t k = from + 1; k < to; ++k)
+                lines_.emplace_back(points_[k - 1], points_[k]);
+            if (path.closed && to > from + 2)
+                lines_.emplace_back(points_[to - 1], points_[from]);
+            else if (to == from + 1)
+                lines_.emplace_back(points_[from], points_[from]);
+        }
         return;
     }
+    flush();
+    painter_.setPen(p);
     const QPainterPath qp = toPath(path, points_);
     switch (fill) {
     case DxfFill::None:
@@ -136,38 +175,44 @@ void DxfPainterSink::drawPath(const DxfPolyPath& path, const DxfPen& pen, DxfFil
 
 void DxfPainterSink::drawPoint(double x, double y, QRgb rgb)
 {
+    flush();
     const QPointF p = map({x, y});
     painter_.fillRect(QRectF(std::round(p.x()), std::round(p.y()), 1, 1), color(rgb));
 }
 
 void DxfPainterSink::drawText(const DxfTextRun& run)
 {
+    flush();
     const int pixels = int(std::clamp(run.height, 1.0, double(kMaxTextPixels)));
     if (pixels != fontPixels_) {
         font_.setPixelSize(pixels);
         fontPixels_ = pixels;
+        metrics_.reset();
     }
-    painter_.save();
+    const QStaticText& laid = texts_->get(run.text, font_);
+    // A static text is placed by its top left corner.
+    if (!metrics_)
+        metrics_ = std::make_unique<QFontMetricsF>(font_);
+    QPointF at(0, run.top ? 0 : -metrics_->ascent());
+    if (run.centred)
+        at = QPointF(-laid.size().width() / 2, -(metrics_->ascent() + metrics_->descent()) / 2);
+    const QTransform saved = painter_.transform();
+    QTransform t = saved;
+    const QPointF origin = map({run.x, run.y});
+    t.translate(origin.x(), origin.y());
+    t.rotate(-run.rotation);
+    if (run.mirror)
+        t.scale(-1, 1);
+    painter_.setTransform(t);
     painter_.setFont(font_);
     painter_.setPen(color(run.color));
-    painter_.translate(map({run.x, run.y}));
-    painter_.rotate(-run.rotation);
-    if (run.mirror)
-        painter_.scale(-1, 1);
-    QPointF at(0, 0);
-    if (run.top || run.centred) {
-        const QFontMetricsF fm(font_);
-        if (run.top)
-            at.setY(fm.ascent());
-        if (run.centred)
-            at = QPointF(-fm.horizontalAdvance(run.text) / 2, (fm.ascent() - fm.descent()) / 2);
-    }
-    painter_.drawText(at, run.text);
-    painter_.restore();
+    painter_.drawStaticText(at, laid);
+    painter_.setTransform(saved);
 }
 
 void DxfPainterSink::pushClip(const DxfPolyPath& polygon)
 {
+    flush();
     DxfBox box;
     for (const DxfXY& p : polygon.points)
         box.add(p.x, p.y);
@@ -189,6 +234,7 @@ void DxfPainterSink::pushClip(const DxfPolyPath& polygon)
 
 void DxfPainterSink::popClip()
 {
+    flush();
     if (clips_.empty())
         return;
     clips_.pop_back();
@@ -196,7 +242,7 @@ void DxfPainterSink::popClip()
 }
 
 DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const DxfView& view,
-                             const DxfScreenOptions& o)
+                             const DxfScreenOptions& o, DxfTextCache* texts)
 {
     const bool layoutTab = o.tab > 0;
     const bool sheet = layoutTab || o.preview;
@@ -219,14 +265,17 @@ DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const Dxf
         originMarker(painter, view);
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    DxfPainterSink sink(painter, view);
-    DxfWalkOptions w;
-    w.tab = o.tab;
+    DxfWalkReport report;
+    {
+        DxfPainterSink sink(painter, view, texts);
+        DxfWalkOptions w;
+        w.tab = o.tab;
     w.modelColors = !layoutTab;
     w.zoom = view.zoom;
     w.dpi = o.dpi;
-    w.showWeight = o.showWeight;
-    const DxfWalkReport report = dxfDrawTab(scene, w, sink);
+        w.showWeight = o.showWeight;
+        report = dxfDrawTab(scene, w, sink);
+    }
     painter.restore();
     return report;
 }
@@ -241,15 +290,18 @@ DxfWalkReport dxfPrintPage(QPainter& painter, const DxfScene& scene, int tab, co
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setClipRect(QRectF(QPointF(std::round(q), std::round(q)),
                                QPointF(std::round(paper.width - 1 - q), std::round(paper.height - 1 - q))));
-    DxfPainterSink sink(painter, view);
-    DxfWalkOptions w;
-    w.tab = tab;
-    w.forPrint = true;
-    w.modelColors = true;
-    w.zoom = view.zoom;
-    w.dpi = paper.dpi;
-    w.showWeight = showWeight;
-    const DxfWalkReport report = dxfDrawTab(scene, w, sink);
+    DxfWalkReport report;
+    {
+        DxfPainterSink sink(painter, view);
+        DxfWalkOptions w;
+        w.tab = tab;
+        w.forPrint = true;
+        w.modelColors = true;
+        w.zoom = view.zoom;
+        w.dpi = paper.dpi;
+        w.showWeight = showWeight;
+        report = dxfDrawTab(scene, w, sink);
+    }
     painter.restore();
     return report;
 }

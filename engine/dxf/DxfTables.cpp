@@ -2,6 +2,8 @@
 
 #include "dxf/DxfDrawing.h"
 #include "dxf/DxfNumbers.h"
+#include "dxf/DxfScene.h"
+#include "dxf/DxfWalk.h"
 
 #include <cmath>
 
@@ -120,4 +122,51 @@ const std::vector<int>& dxfLineWeights()
     static const std::vector<int> kWeights{0,  5,  9,  13, 15, 20,  25,  30,  35,  40,  50, 60,
                                            70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
     return kWeights;
+}
+
+DxfStatus dxfSetProperty(DxfDrawing& d, DxfProperty property, const QString& value)
+{
+    if (property == DxfProperty::LineWeight && d.isOld())
+        return DxfStatus::failure(dxftexts::kNoLineWeights);
+    const DxfIndex& ix = d.index();
+    const DxfTabContent content = dxfTabContent(ix, d.tab);
+    std::vector<int> chosen;
+    {
+        const DxfScene scene(d);
+        for (int i = 0; i < ix.anzpoly(); ++i) {
+            const DxfShape& s = scene.shapes()[std::size_t(i)];
+            if (!ix.polys[std::size_t(i)].selected)
+                continue;
+            const bool inTab = dxfInTab(s, content) || (content.layoutBlock >= 0 && s.block == content.layoutBlock);
+            const bool locked = s.layer >= 0 && (ix.layers[std::size_t(s.layer)].flag & 4);
+            if (inTab && !locked)
+                chosen.push_back(i);
+        }
+    }
+    const QByteArray bytes = encoded(d, value);
+    d.beginUndoGroup();
+    bool wrote = false;
+    tpoly p;
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
+        d.poly(*it, p);
+        int line = 0;
+        const char* code = nullptr;
+        switch (property) {
+        case DxfProperty::Colour: line = p.colorispresent ? p.colorlinenr : 0; code = " 62"; break;
+        case DxfProperty::LineType: line = p.ltnamepresent ? p.ltnamelinenr : 0; code = " 6"; break;
+        case DxfProperty::Layer: line = p.layerpresent ? p.layerlinenr : 0; code = "  8"; break;
+        case DxfProperty::LineWeight: line = p.linweightpresent ? p.lineweightlinenr : 0; code = "370"; break;
+        }
+        if (line > 0)
+            d.replaceLine(line, bytes);
+        else
+            d.insertLines(p.linefrom + 2, {QByteArray(code), bytes});
+        wrote = true;
+    }
+    d.endUndoGroup();
+    if (wrote) {
+        d.processdxf();
+        d.SetChanged();
+    }
+    return DxfStatus::success();
 }

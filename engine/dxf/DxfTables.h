@@ -49,3 +49,11 @@ DxfStatus dxfAddLineType(DxfDrawing& d, const QString& name, const QString& desc
 // The line-weight list of the boxes: value in 1/100 mm of each entry after
 // the first ("Wie Ebene"/"Standard", −3).
 const std::vector<int>& dxfLineWeights();
+
+// The four boxes of the property bar.
+enum class DxfProperty { Colour, LineType, Layer, LineWeight };
+// Gives the selected, visible, unlocked entities of the current tab the
+// property value: an entity's own group is rewritten, a missing one inserted
+// after its type pair. One undo group; re-read when anything changed.
+// Line weights are refused in release-12 drawings.
+DxfStatus dxfSetProperty(DxfDrawing& d, DxfProperty property, const QString& value);
