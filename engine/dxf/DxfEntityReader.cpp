@@ -132,6 +132,7 @@ private:
     int vertexFirst_ = 0;     // first point of the current VERTEX record
     int vertexFlags_ = 0;
     bool collecting_ = true; // HATCH boundary data (until group 98)
+    bool newLoop_ = false;   // the next HATCH point starts a boundary path
     QByteArray textBytes_;
     bool rotationFromDirection_ = false;
     double dirx_ = 0;
@@ -336,12 +337,16 @@ void EntityReader::typeGroup(int valueLine)
             collecting_ = false;
         if (!collecting_)
             break;
-        if (code_ == 91)
+        if (code_ == 91) {
             p_.ps.clear();
-        else if (code_ == 42)
+        } else if (code_ == 92) {
+            newLoop_ = true; // each boundary path is an outline of its own
+        } else if (code_ == 42) {
             bulgeGroup();
-        else
-            pointGroup(2, valueLine);
+        } else if (pointGroup(2, valueLine) && (code_ == 10 || code_ == 11) && newLoop_) {
+            last()->moveonly = true;
+            newLoop_ = false;
+        }
         break;
     case DxfKind::Wipeout:
         switch (code_) {

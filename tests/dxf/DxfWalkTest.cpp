@@ -242,3 +242,24 @@ TEST(DxfView, PageModelAndPrintView)
     EXPECT_NEAR(v.height - 1 - v.toScreenY(0), 15 / kMillimetresPerInch * 300, 0.01);
     EXPECT_NEAR(v.toScreenX(1) - v.toScreenX(0), 10 / kMillimetresPerInch * 300, 1e-9);
 }
+
+TEST(DxfWalk, EveryHatchBoundaryPathIsAnOutlineOfItsOwn)
+{
+    // A square with a square hole: two polyline boundary paths.
+    const DxfDrawing d = load(drawing(text(
+        {"  0", "HATCH", " 10", "0", " 20", "0", " 30", "0", " 70", "1", " 91", "2",
+         " 92", "2", " 72", "0", " 73", "1", " 93", "4", " 10", "0", " 20", "0", " 10", "10", " 20", "0", " 10", "10",
+         " 20", "10", " 10", "0", " 20", "10", " 97", "0",
+         " 92", "2", " 72", "0", " 73", "1", " 93", "4", " 10", "4", " 20", "4", " 10", "6", " 20", "4", " 10", "6",
+         " 20", "6", " 10", "4", " 20", "6", " 97", "0", " 75", "0", " 76", "1", " 98", "1", " 10", "5", " 20", "5"})));
+    const Recorder r = walk(d);
+    ASSERT_EQ(r.paths.size(), 1u);
+    const DxfPolyPath& p = r.paths[0].path;
+    EXPECT_EQ(r.paths[0].fill, DxfFill::Hatch);
+    ASSERT_EQ(p.starts, (std::vector<int>{0, 5}));
+    EXPECT_EQ(p.points[4].x, 0); // the outer path ends where it began
+    EXPECT_EQ(p.points[4].y, 0);
+    EXPECT_EQ(p.points[5].x, 4); // the hole starts without a joining edge
+    EXPECT_EQ(p.points[9].x, 4);
+    EXPECT_EQ(p.points[9].y, 4);
+}
