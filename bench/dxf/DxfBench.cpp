@@ -1,6 +1,7 @@
 #include "DxfBenchFiles.h"
 #include "dxf/DxfDrawing.h"
 #include "dxf/DxfPainter.h"
+#include "dxf/DxfPdf.h"
 #include "dxf/DxfWriter.h"
 
 #include <QGuiApplication>
@@ -238,8 +239,31 @@ void BM_SceneBuild(benchmark::State& state)
     }
 }
 
+// What lettrax --dxf-pdf does with the whole model: read, build the scene,
+// fit the page and print it to a PDF file.
+void BM_PdfWholeModel(benchmark::State& state)
+{
+    const QString file = benchDrawing(folder(), state.range(0) == 12);
+    DxfPdfJob job;
+    job.drawing = file;
+    job.output = folder() + QStringLiteral("/bench.pdf");
+    for (auto _ : state) {
+        DxfDrawing d;
+        if (!readOurs(file, d)) {
+            state.SkipWithError("read failed");
+            return;
+        }
+        QString error;
+        if (!dxfWritePdf(DxfScene(d), 0, job, error)) {
+            state.SkipWithError("pdf failed");
+            return;
+        }
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_PdfWholeModel)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OpenToFirstPaint)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SceneBuild)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RepaintAfterZoomStep)->Args({2000, 0})->Args({12, 0})->Args({2000, 1})->Args({12, 1})
