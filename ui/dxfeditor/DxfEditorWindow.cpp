@@ -147,6 +147,7 @@ void DxfEditorWindow::showEvent(QShowEvent* event)
     }
     result_ = 0;
     QMainWindow::showEvent(event);
+    updateCaption();
     // The paint box gets its size once the layout has run.
     QMetaObject::invokeMethod(this, [this] {
         if (!views_.empty() && !views_[std::size_t(std::max(0, drawing_.tab))].set)
@@ -308,7 +309,10 @@ void DxfEditorWindow::refillTabs()
 
 void DxfEditorWindow::updateCaption()
 {
-    setWindowTitle(drawing_.caption(context_.texts, translated(u"DXF Editor")));
+    // The caption with the file name is set only while the window is shown,
+    // so the translation pass at start-up never looks it up as a text.
+    if (isVisible())
+        setWindowTitle(drawing_.caption(context_.texts, translated(u"DXF Editor")));
 }
 
 void DxfEditorWindow::syncScrollBars()
