@@ -196,16 +196,22 @@ void DxfPainterSink::drawText(const DxfTextRun& run)
     QPointF at(0, run.top ? 0 : -metrics_->ascent());
     if (run.centred)
         at = QPointF(-laid.size().width() / 2, -(metrics_->ascent() + metrics_->descent()) / 2);
+    const QPointF origin = map({run.x, run.y});
+    if (painter_.font() != font_)
+        painter_.setFont(font_);
+    if (painter_.pen().color().rgb() != run.color || painter_.pen().style() != Qt::SolidLine)
+        painter_.setPen(color(run.color));
+    if (run.rotation == 0 && !run.mirror) {
+        painter_.drawStaticText(origin + at, laid);
+        return;
+    }
     const QTransform saved = painter_.transform();
     QTransform t = saved;
-    const QPointF origin = map({run.x, run.y});
     t.translate(origin.x(), origin.y());
     t.rotate(-run.rotation);
     if (run.mirror)
         t.scale(-1, 1);
     painter_.setTransform(t);
-    painter_.setFont(font_);
-    painter_.setPen(color(run.color));
     painter_.drawStaticText(at, laid);
     painter_.setTransform(saved);
 }

@@ -225,9 +225,15 @@ void Walk::addArc(const DxfSeg& seg, const Placement& at, DxfPolyPath& path) con
         n = int(std::ceil(std::abs(seg.sweep) / std::max(step, 1e-3)));
     }
     n = std::clamp(n, 2, 512);
+    // Each point is the one before turned by the step: two trigonometric
+    // calls per arc instead of two per point.
+    const double c = std::cos(seg.sweep / n), s = std::sin(seg.sweep / n);
+    double dx = seg.radius * std::cos(seg.start), dy = seg.radius * std::sin(seg.start);
     for (int k = 1; k < n; ++k) {
-        const double a = seg.start + seg.sweep * k / n;
-        addPoint(path, at.t, seg.cx + seg.radius * std::cos(a), seg.cy + seg.radius * std::sin(a));
+        const double nx = dx * c - dy * s;
+        dy = dx * s + dy * c;
+        dx = nx;
+        addPoint(path, at.t, seg.cx + dx, seg.cy + dy);
     }
     addPoint(path, at.t, seg.x, seg.y);
 }
