@@ -3,6 +3,7 @@
 #include "AppSetup.h"
 #include "cnc/BatchCommands.h"
 #include "dxf/DxfInfo.h"
+#include "dxf/DxfPdf.h"
 #include "engraving/VCarveCommand.h"
 #include "frame/CommandLineJob.h"
 #include "singleline/MakeFontJob.h"
@@ -49,7 +50,7 @@ int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly
     return 0;
 }
 
-const std::array<CommandRow, 12> kCommands{{
+const std::array<CommandRow, 14> kCommands{{
     {"--help", "--help", "Show this help.",
      [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
     {"--version", "--version", "Show the program version.",
@@ -101,6 +102,11 @@ const std::array<CommandRow, 12> kCommands{{
          platform::FontEngine fonts;
          return singleline::runMakeFont(args, fonts, *setup->settings, err);
      }},
+    {"--dxf", "--dxf [FILE]", "Open the DXF editor (with FILE loaded).", {}},
+    {"--dxf-pdf", "--dxf-pdf DRAWING.dxf OUT.pdf",
+     "Print a DXF drawing's model (or --layout NAME) to PDF. Options: --scale MM_PER_UNIT (default: fit the "
+     "page), --margin MM, --paper A4|A3|Letter|..., --landscape.",
+     [](const QStringList& args, QTextStream& out, QTextStream& err) { return runDxfPdf(args, out, err); }},
 }};
 
 int printHelp(QTextStream& out)
@@ -177,7 +183,7 @@ int runJob(const QStringList& positional, QTextStream& err)
 
 bool startsWindows(const QStringList& arguments)
 {
-    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--cnc"))
+    if (!arguments.isEmpty() && (arguments.first() == QLatin1String("--cnc") || arguments.first() == QLatin1String("--dxf")))
         return true;
     const SplitArguments split = splitArguments(arguments);
     return split.options.isEmpty() && split.positional.size() < 3;

@@ -4,6 +4,9 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/WindowSet.h"
 #include "ui/cnc/CNCForm.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/WindowSet.h"
+#include "ui/dxfeditor/DxfEditorWindow.h"
 #include "ui/truetype/TrueTypeWriters.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/DesktopConventions.h"
@@ -11,8 +14,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -28,7 +33,16 @@ QStringList argumentsOf(int argc, char** argv)
 // no window-system connection or platform plugin is needed.
 int runHeadless(int argc, char** argv, const QStringList& arguments)
 {
-    QCoreApplication app(argc, argv);
+    // Printing to PDF needs fonts, which only a GUI application has; it
+    // draws off screen, so no display is needed.
+    std::unique_ptr<QCoreApplication> app;
+    if (arguments.first() == QLatin1String("--dxf-pdf")) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (arguments.first().startsWith(QLatin1String("--")))
@@ -55,7 +69,7 @@ bool displayAvailable()
 // DXF to the file named first when the main window closes.
 QString exitDxfFile(const QStringList& arguments)
 {
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("--cnc"))
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--cnc") || arguments.first() == QLatin1String("--dxf"))
         return {};
     const SplitArguments split = splitArguments(arguments);
     return split.positional.size() == 1 || split.positional.size() == 2 ? split.positional.first() : QString();
@@ -75,6 +89,18 @@ void openCncEditor(WindowSet& windows, const QStringList& files)
         cnc->OpenFileWithName(files.first());
 }
 
+// "--dxf [FILE]": the DXF editor on its own, as a file manager opens a
+// drawing. The program ends when that window closes.
+void openDxfEditor(WindowSet& windows, const QStringList& files)
+{
+    QApplication::setQuitOnLastWindowClosed(true);
+    windows.mainWindow().startUp();
+    auto* editor = windows.get<DxfEditorWindow>(QStringLiteral("TDXFMainForm"));
+    editor->show();
+    if (!files.isEmpty())
+        editor->openfilewithname(files.first());
+}
+
 int runWindows(int argc, char** argv, const QStringList& arguments)
 {
     if (!displayAvailable()) {
@@ -92,6 +118,8 @@ int runWindows(int argc, char** argv, const QStringList& arguments)
     WindowSet windows(context);
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("--cnc"))
         openCncEditor(windows, arguments.mid(1));
+    else if (!arguments.isEmpty() && arguments.first() == QLatin1String("--dxf"))
+        openDxfEditor(windows, arguments.mid(1));
     else
         windows.mainWindow().show();
     const int result = app.exec();

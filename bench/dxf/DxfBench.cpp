@@ -1,8 +1,12 @@
 #include "DxfBenchFiles.h"
 #include "dxf/DxfDrawing.h"
+#include "dxf/DxfPainter.h"
+#include "dxf/DxfPdf.h"
 #include "dxf/DxfWriter.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -153,8 +157,118 @@ void BM_WalkAllPoints(benchmark::State& state)
     state.counters["points"] = double(points);
 }
 
+// The editor's paint box: 1600 × 1000 pixels at 96 dpi.
+DxfView screenView()
+{
+    DxfView v;
+    v.width = 1600;
+    v.height = 1000;
+    return v;
+}
+
+// Open to first paint: read the file, build the walk's scene, zoom to fit
+// and paint once.
+void BM_OpenToFirstPaint(benchmark::State& state)
+{
+    const QString file = benchDrawing(folder(), state.range(0) == 12);
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        DxfDrawing d;
+        if (!readOurs(file, d)) {
+            state.SkipWithError("read failed");
+            return;
+        }
+        const DxfScene scene(d);
+        DxfView v = screenView();
+        v.fit(dxfTabExtents(scene, 0));
+        QPainter p(&image);
+        dxfPaintScreen(p, scene, v, DxfScreenOptions{});
+    }
+}
+
+// Repaint after one zoom step about the centre, the whole model in view.
+void BM_RepaintAfterZoomStep(benchmark::State& state)
+{
+    DxfDrawing d;
+    if (!readBenchDrawing(state, d))
+        return;
+    const DxfScene scene(d);
+    DxfView v = screenView();
+    v.fit(dxfTabExtents(scene, 0));
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    DxfScreenOptions o;
+    o.preview = state.range(1) == 1;
+    if (o.preview) {
+        o.paper.dpi = 600;
+        o.paper.width = 210 / kMillimetresPerInch * 600;
+        o.paper.height = 297 / kMillimetresPerInch * 600;
+        o.page.mm = 0.02; // the 10 m model on one sheet
+    }
+    DxfTextCache texts;
+    bool in = true;
+    for (auto _ : state) {
+        in ? v.zoomInAtCentre() : v.zoomOutAtCentre();
+        in = !in;
+        QPainter p(&image);
+        dxfPaintScreen(p, scene, v, o, &texts);
+    }
+}
+
+void BM_ZoomToFit(benchmark::State& state)
+{
+    DxfDrawing d;
+    if (!readBenchDrawing(state, d))
+        return;
+    const DxfScene scene(d);
+    for (auto _ : state) {
+        DxfView v = screenView();
+        v.fit(dxfTabExtents(scene, 0));
+        benchmark::DoNotOptimize(v.zoom);
+    }
+}
+
+// Building the walk's scene after a re-read.
+void BM_SceneBuild(benchmark::State& state)
+{
+    DxfDrawing d;
+    if (!readBenchDrawing(state, d))
+        return;
+    for (auto _ : state) {
+        const DxfScene scene(d);
+        benchmark::DoNotOptimize(scene.shapes().data());
+    }
+}
+
+// What lettrax --dxf-pdf does with the whole model: read, build the scene,
+// fit the page and print it to a PDF file.
+void BM_PdfWholeModel(benchmark::State& state)
+{
+    const QString file = benchDrawing(folder(), state.range(0) == 12);
+    DxfPdfJob job;
+    job.drawing = file;
+    job.output = folder() + QStringLiteral("/bench.pdf");
+    for (auto _ : state) {
+        DxfDrawing d;
+        if (!readOurs(file, d)) {
+            state.SkipWithError("read failed");
+            return;
+        }
+        QString error;
+        if (!dxfWritePdf(DxfScene(d), 0, job, error)) {
+            state.SkipWithError("pdf failed");
+            return;
+        }
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_PdfWholeModel)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenToFirstPaint)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SceneBuild)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RepaintAfterZoomStep)->Args({2000, 0})->Args({12, 0})->Args({2000, 1})->Args({12, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ZoomToFit)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadLettrax)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadDxflib)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EditAndReread)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -162,7 +276,9 @@ BENCHMARK(BM_WalkAllPoints)->Arg(2000)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Painting needs fonts: a GUI application, drawing off screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

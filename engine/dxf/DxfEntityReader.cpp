@@ -4,6 +4,7 @@
 #include "dxf/DxfGroups.h"
 #include "dxf/DxfNumbers.h"
 #include "dxf/DxfOutlines.h"
+#include "dxf/DxfPlacement.h"
 #include "dxf/DxfSpline.h"
 #include "dxf/DxfText.h"
 
@@ -92,8 +93,10 @@ private:
     void closedFlagGroup()
     {
         int flags = 0;
-        if (dxfParseInt(value_, flags))
+        if (dxfParseInt(value_, flags)) {
             p_.isclosed = (flags & 1) || (flags & 32);
+            p_.polyflags = flags;
+        }
     }
     bool real(double& v) const { return dxfParseReal(value_, v); }
     double realOr(double fallback) const
@@ -129,6 +132,7 @@ private:
     int vertexFirst_ = 0;     // first point of the current VERTEX record
     int vertexFlags_ = 0;
     bool collecting_ = true; // HATCH boundary data (until group 98)
+    bool newLoop_ = false;   // the next HATCH point starts a boundary path
     QByteArray textBytes_;
     bool rotationFromDirection_ = false;
     double dirx_ = 0;
@@ -188,6 +192,9 @@ void EntityReader::commonGroup(int valueLine)
         p_.layerpresent = true;
         p_.layerlinenr = valueLine;
         break;
+    case 210: real(p_.extx); break;
+    case 220: real(p_.exty); break;
+    case 230: real(p_.extz); break;
     case 6:
         p_.ltname = codec_.decode(value_);
         p_.ltnamepresent = true;
@@ -330,12 +337,16 @@ void EntityReader::typeGroup(int valueLine)
             collecting_ = false;
         if (!collecting_)
             break;
-        if (code_ == 91)
+        if (code_ == 91) {
             p_.ps.clear();
-        else if (code_ == 42)
+        } else if (code_ == 92) {
+            newLoop_ = true; // each boundary path is an outline of its own
+        } else if (code_ == 42) {
             bulgeGroup();
-        else
-            pointGroup(2, valueLine);
+        } else if (pointGroup(2, valueLine) && (code_ == 10 || code_ == 11) && newLoop_) {
+            last()->moveonly = true;
+            newLoop_ = false;
+        }
         break;
     case DxfKind::Wipeout:
         switch (code_) {
@@ -450,10 +461,18 @@ void EntityReader::typeGroup(int valueLine)
         }
         break;
     case DxfKind::Insert:
-        if (code_ == 2)
-            p_.insertstr = codec_.decode(value_);
-        else
-            pointGroup(1, 0);
+        switch (code_) {
+        case 2: p_.insertstr = codec_.decode(value_); break;
+        case 41: real(p_.insscalex); break;
+        case 42: real(p_.insscaley); break;
+        case 43: real(p_.insscalez); break;
+        case 50: real(p_.insrotation); break;
+        case 70: dxfParseInt(value_, p_.inscolumns); break;
+        case 71: dxfParseInt(value_, p_.insrows); break;
+        case 44: real(p_.inscolumnspacing); break;
+        case 45: real(p_.insrowspacing); break;
+        default: pointGroup(1, 0); break;
+        }
         break;
     case DxfKind::Dimension:
         switch (code_) {
@@ -516,6 +535,13 @@ void EntityReader::finish()
             p_.rotation = std::atan2(data_.u.y, data_.u.x) * 180.0 / std::numbers::pi;
     }
     buildOutline(p_, data_, cache_);
+    if (p_.kind == DxfKind::Insert && p_.ps.explicitCount() > 0) {
+        const Tmypoi& at = p_.ps.explicitPoint(0);
+        p_.insx = at.x;
+        p_.insy = at.y;
+        p_.insz = at.z;
+    }
+    dxfPlaceObjectCoordinates(p_);
     p_.anzp = p_.ps.size();
     p_.anzs = int(p_.snap.size());
     if (p_.anzp > 0) {

@@ -15,5 +15,5 @@ void readEntity(const DxfText& text, const DxfIndex& index, int i, const DxfCode
                 tpoly& out);
 
 // Derived outlines, applied by readEntity once the groups are read.
-void expandBulges(tpoly& p);
+void expandBulges(tpoly& p, bool closeAtEnd = true);
 void dimensionOutline(tpoly& p);

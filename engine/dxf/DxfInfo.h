@@ -21,3 +21,8 @@ DxfExtents modelSpaceExtents(const DxfDrawing& drawing);
 // extents. args are the arguments after --dxf-info (a leading "--dxf-info"
 // is skipped). Returns 0, 1 when the file cannot be read, 2 for bad usage.
 int runDxfInfo(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// Reads FILE for a command-line command; the errors (prefixed with
+// "lettrax COMMAND: ") go to err. False when the file is not a readable
+// ASCII DXF drawing.
+bool loadDxfForCommand(const QString& file, const QString& command, DxfDrawing& drawing, QTextStream& err);

@@ -128,6 +128,18 @@ struct tpoly {
     double reinx = 0, reiny = 0, reinz = 0;
     qint64 layhan = 0;
     int nr = -1;
+    // Extrusion (210/220/230), (0, 0, 1) when absent; the points above are
+    // already placed by it.
+    double extx = 0, exty = 0, extz = 1;
+    int polyflags = 0; // POLYLINE/LWPOLYLINE group 70
+    // INSERT: insertion point in its object coordinates, scale (41/42/43),
+    // rotation in degrees (50), columns and rows (70/71) with their
+    // spacing (44/45).
+    double insx = 0, insy = 0, insz = 0;
+    double insscalex = 1, insscaley = 1, insscalez = 1;
+    double insrotation = 0;
+    int inscolumns = 1, insrows = 1;
+    double inscolumnspacing = 0, insrowspacing = 0;
     // The entity's own text is lines linefrom … linebis of the drawing.
     QString layer;
     QString ltname;

@@ -187,10 +187,35 @@ void viewport(tpoly& p)
 
 } // namespace
 
-void expandBulges(tpoly& p)
+void closeHatchLoops(tpoly& p)
+{
+    // Each boundary path ends where it began, so the last edge (and its
+    // bulge) is drawn and no edge joins two paths.
+    auto& pts = p.ps.explicitPoints();
+    std::vector<Tmypoi> closed;
+    closed.reserve(pts.size() + 8);
+    std::size_t first = 0;
+    for (std::size_t i = 0; i <= pts.size(); ++i) {
+        if (i == pts.size() || (i > first && pts[i].moveonly)) {
+            if (i > first) {
+                Tmypoi back = pts[first];
+                back.moveonly = false;
+                back.bulge = 0;
+                back.linex = back.liney = back.linez = 0;
+                closed.push_back(back);
+            }
+            first = i;
+        }
+        if (i < pts.size())
+            closed.push_back(pts[i]);
+    }
+    pts.swap(closed);
+}
+
+void expandBulges(tpoly& p, bool closeAtEnd)
 {
     auto& pts = p.ps.explicitPoints();
-    if (p.isclosed && !pts.empty())
+    if (closeAtEnd && p.isclosed && !pts.empty())
         pts.push_back(pts.front());
     for (int i = int(pts.size()) - 2; i >= 0; --i) {
         const Tmypoi& a = pts[std::size_t(i)];
@@ -377,7 +402,8 @@ void buildOutline(tpoly& p, const OutlineData& d, DxfSplineCache* cache)
         expandBulges(p);
         break;
     case DxfKind::Hatch:
-        expandBulges(p);
+        closeHatchLoops(p);
+        expandBulges(p, false);
         p.issolid = true;
         p.patternfill = true;
         break;

@@ -505,3 +505,60 @@ DxfStatus DxfWriter::AddDimension(DxfPoint p1, DxfPoint p2, DxfPoint textPoint, 
     d_.processdxf();
     return textStatus;
 }
+
+DxfStatus DxfWriter::AddViewport(bool sheet, double cx, double cy, double widx, double widy, double panx, double pany,
+                                 double viewheight)
+{
+    const bool old = d_.isOld();
+    const QByteArray id = QByteArray::number(d_.index().maxviewportid + 1);
+    Entity e(d_, "VIEWPORT", "AcDbViewport");
+    e.handle();
+    e.real("  10", cx);
+    e.real("  20", cy);
+    e.add("  30", "0");
+    e.real("  40", widx);
+    e.real("  41", widy);
+    if (sheet) {
+        e.add("68", "1");
+        e.add("69", "1");
+    } else {
+        e.add("68", id);
+        e.add(old ? "69" : "  69", id);
+    }
+    if (!old) {
+        e.real("  12", panx);
+        e.real("  22", pany);
+        static const char* const kView[][2] = {
+            {"  13", "0.0"}, {"  23", "0.0"}, {"  14", "10.0"}, {"  24", "10.0"}, {"  15", "10.0"},
+            {"  25", "10.0"}, {"  16", "0.0"}, {"  26", "0.0"}, {"  36", "1.0"}, {"  17", "0.0"},
+            {"  27", "0.0"}, {"  37", "0.0"}, {"  42", "50.0"}, {"  43", "0.0"}, {"  44", "0.0"}};
+        for (const auto& pair : kView)
+            e.add(pair[0], pair[1]);
+        e.real("  45", viewheight);
+        static const char* const kRest[][2] = {
+            {"  50", "0.0"},  {"  51", "0.0"},  {"  72", "1000"}, {"  90", "33056"}, {"  1", ""},
+            {"  281", "0"},   {"  71", "1"},    {"  74", "0"},    {"  110", "0.0"},  {"  120", "0.0"},
+            {"  130", "0.0"}, {"  111", "1.0"}, {"  121", "0.0"}, {"  131", "0.0"},  {"  112", "0.0"},
+            {"  122", "1.0"}, {"  132", "0.0"}, {"  79", "0"},    {"  146", "0.0"},  {"  170", "0"}};
+        for (const auto& pair : kRest)
+            e.add(pair[0], pair[1]);
+    } else {
+        static const char* const kHead[][2] = {{"1001", "ACAD"}, {"1000", "MVIEW"}, {"1002", "{"}, {"1070", "    16"},
+                                               {"1010", "0.0"},  {"1020", "0.0"},   {"1030", "0.0"}, {"1010", "0.0"},
+                                               {"1020", "0.0"},  {"1030", "1.0"},   {"1040", "0.0"}};
+        for (const auto& pair : kHead)
+            e.add(pair[0], pair[1]);
+        e.real("1040", viewheight);
+        e.real("1040", panx);
+        e.real("1040", pany);
+        static const char* const kTail[][2] = {
+            {"1040", "50.0"},   {"1040", "0.0"},    {"1040", "0.0"},    {"1070", "     0"}, {"1070", "  1000"},
+            {"1070", "     1"}, {"1070", "     3"}, {"1070", "     0"}, {"1070", "     0"}, {"1070", "     0"},
+            {"1070", "     0"}, {"1040", "0.0"},    {"1040", "0.0"},    {"1040", "0.0"},    {"1040", "10.0"},
+            {"1040", "10.0"},   {"1040", "10.0"},   {"1040", "10.0"},   {"1070", "     0"}, {"1002", "{"},
+            {"1002", "}"},      {"1002", "}"}};
+        for (const auto& pair : kTail)
+            e.add(pair[0], pair[1]);
+    }
+    return insert(e, true);
+}

@@ -61,6 +61,12 @@ public:
     DxfStatus AddDimension(DxfPoint p1, DxfPoint p2, DxfPoint textPoint, const QStringList& text, double height,
                            QSizeF textSize);
 
+    // One VIEWPORT on the current tab (its layout link, paper-space flag and
+    // layer as every new entity); sheet writes the viewport with id 1 that
+    // stands for the sheet itself.
+    DxfStatus AddViewport(bool sheet, double cx, double cy, double widx, double widy, double panx, double pany,
+                          double viewheight);
+
     // For the main window: no re-read.
     DxfStatus AddPolyLineLettrax(bool closed);
     DxfStatus AddArcLettrax(double cx, double cy, double radius, double startAngle, double endAngle);

@@ -167,7 +167,17 @@ QWidget* MainWindow::buildBottomBar()
     languageButton_->setObjectName(QStringLiteral("LanguageButton"));
     auto* quit = new QPushButton(QStringLiteral("Ende"), bar);
     quit->setObjectName(QStringLiteral("EndButton"));
+    auto* dxfEditor = new QPushButton(QStringLiteral("DXF Editor..."), bar);
+    dxfEditor->setObjectName(QStringLiteral("DxfEditorButton"));
+    connect(dxfEditor, &QPushButton::clicked, this, [this] {
+        if (QWidget* editor = windows_ ? windows_->find(QStringLiteral("TDXFMainForm")) : nullptr) {
+            editor->show();
+            editor->raise();
+            editor->activateWindow();
+        }
+    });
     layout->addWidget(web);
+    layout->addWidget(dxfEditor);
     layout->addStretch(1);
     layout->addWidget(about);
     layout->addWidget(languageButton_);

@@ -8,6 +8,8 @@
 #include "ui/cnc/OptionenForm.h"
 #include "ui/cnc/OrdnerForm.h"
 #include "ui/cnc/PrintForm.h"
+#include "ui/app/AboutBox.h"
+#include "ui/dxfeditor/DxfEditorWindow.h"
 #include "ui/macro/AusdruckberechnenForm.h"
 #include "ui/engraving/EngravingWindow.h"
 #include "ui/macro/ShowVariablesForm.h"
@@ -46,7 +48,7 @@ const std::array<WindowRow, 35> kWindows{{
     {"TCreateFontForm", u"Schriftart neu erzeugen", nullptr},
     {"TDruckenForm", u"Drucken/Seite einrichten", nullptr},
     {"TDXFImportForm", u"DXF Datei importieren", nullptr},
-    {"TDXFMainForm", u"DXF Editor", nullptr},
+    {"TDXFMainForm", u"DXF Editor", [](AppContext& c) -> QWidget* { return new DxfEditorWindow(c); }},
     {"TESSIForm", u"Als ESSI Code ausgeben", [](AppContext& c) -> QWidget* { return new EssiForm(c); }},
     {"TGravur2Form", u"Gravur 3D", nullptr},
     {"TGCodeForm", u"Als G-Code ausgeben", [](AppContext& c) -> QWidget* { return new GCodeForm(c); }},

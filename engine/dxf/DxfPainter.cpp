@@ -1,0 +1,313 @@
+#include "dxf/DxfPainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor color(QRgb rgb) { return QColor::fromRgb(rgb); }
+
+QPainterPath toPath(const DxfPolyPath& path, const std::vector<QPointF>& pts)
+{
+    QPainterPath out;
+    for (std::size_t s = 0; s < path.starts.size(); ++s) {
+        const std::size_t from = std::size_t(path.starts[s]);
+        const std::size_t to = s + 1 < path.starts.size() ? std::size_t(path.starts[s + 1]) : pts.size();
+        if (from >= to)
+            continue;
+        out.moveTo(pts[from]);
+        for (std::size_t k = from + 1; k < to; ++k)
+            out.lineTo(pts[k]);
+        if (path.closed)
+            out.closeSubpath();
+    }
+    return out;
+}
+
+void originMarker(QPainter& painter, const DxfView& view)
+{
+    double ox = std::round(view.toScreenX(0)), oy = std::round(view.toScreenY(0));
+    if (ox > view.width - 80 || oy < 80 || ox < 5 || oy > view.height - 5) {
+        ox = 15;
+        oy = view.height - 16;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(ox - 5, oy - 5, 10, 10));
+    painter.drawLine(QPointF(ox, oy), QPointF(ox + 47, oy));
+    painter.drawLine(QPointF(ox, oy), QPointF(ox, oy - 47));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(QPolygonF({QPointF(ox + 60, oy), QPointF(ox + 47, oy - 5), QPointF(ox + 47, oy + 5)}));
+    painter.drawPolygon(QPolygonF({QPointF(ox, oy - 60), QPointF(ox - 5, oy - 47), QPointF(ox + 5, oy - 47)}));
+    painter.setPen(QPen(QColor(155, 155, 155), 1));
+    painter.drawLine(QPointF(ox + 47, oy + 7), QPointF(ox + 60, oy + 2));
+    painter.drawLine(QPointF(ox + 7, oy - 47), QPointF(ox + 2, oy - 60));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(ox + 65, oy + 7), QStringLiteral("X"));
+    painter.drawText(QPointF(ox - 6, oy - 65), QStringLiteral("Y"));
+    painter.restore();
+}
+
+QRectF screenRect(const DxfBox& box, const DxfView& view)
+{
+    const double x1 = std::round(view.toScreenX(box.minx)), x2 = std::round(view.toScreenX(box.maxx));
+    const double y1 = std::round(view.toScreenY(box.maxy)), y2 = std::round(view.toScreenY(box.miny));
+    return QRectF(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+} // namespace
+
+const QStaticText& DxfTextCache::get(const QString& text, const QFont& font)
+{
+    const QString key = QString::number(font.pixelSize()) + QLatin1Char('|') + text;
+    auto it = texts_.find(key);
+    if (it != texts_.end())
+        return *it;
+    if (texts_.size() >= kMaxEntries)
+        texts_.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font);
+    return *texts_.insert(key, laid);
+}
+
+DxfPainterSink::DxfPainterSink(QPainter& painter, const DxfView& view, DxfTextCache* texts)
+    : painter_(painter), texts_(texts ? texts : &ownTexts_), view_(view), font_(QStringLiteral("Arial"))
+{
+}
+
+DxfPainterSink::~DxfPainterSink() { flush(); }
+
+void DxfPainterSink::flush()
+{
+    if (lines_.empty())
+        return;
+    painter_.setPen(linesPen_);
+    painter_.drawLines(lines_.data(), int(lines_.size()));
+    lines_.clear();
+}
+
+bool DxfPainterSink::visible(const DxfBox& box) const
+{
+    if (!box.valid)
+        return false;
+    // The device in drawing units, with a border for wide pens.
+    const double border = 50 * 100 / view_.zoom;
+    DxfBox shown;
+    shown.add(view_.toDrawingX(0) - border, view_.toDrawingY(view_.height) - border);
+    shown.add(view_.toDrawingX(view_.width) + border, view_.toDrawingY(0) + border);
+    if (!shown.intersects(box))
+        return false;
+    return clips_.empty() || clips_.back().intersects(box);
+}
+
+QPen DxfPainterSink::qpen(const DxfPen& pen) const
+{
+    QPen p(color(pen.color), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (!pen.dashes.empty()) {
+        // Qt measures dashes in pen widths and wants on/off pairs.
+        QList<qreal> pattern;
+        const double w = std::max(pen.width, 1.0);
+        for (double d : pen.dashes)
+            pattern.append(std::max(d, 1.0) / w);
+        if (pattern.size() % 2)
+            pattern.append(pattern);
+        p.setDashPattern(pattern);
+        p.setCapStyle(Qt::FlatCap);
+    }
+    return p;
+}
+
+void DxfPainterSink::drawPath(const DxfPolyPath& path, const DxfPen& pen, DxfFill fill, QRgb fillColor)
+{
+    if (path.points.empty())
+        return;
+    points_.resize(path.points.size());
+    for (std::size_t k = 0; k < path.points.size(); ++k)
+        points_[k] = map(path.points[k]);
+    const QPen p = qpen(pen);
+    if (fill == DxfFill::None && pen.dashes.empty() && pen.width <= 1) {
+        if (!lines_.empty() && p != linesPen_)
+            flush();
+        linesPen_ = p;
+        for (std::size_t s = 0; s < path.starts.size(); ++s) {
+            const std::size_t from = std::size_t(path.starts[s]);
+            const std::size_t to = s + 1 < path.starts.size() ? std::size_t(path.starts[s + 1]) : points_.size();
+            for (std::size_t k = from + 1; k < to; ++k)
+                lines_.emplace_back(points_[k - 1], points_[k]);
+            if (path.closed && to > from + 2)
+                lines_.emplace_back(points_[to - 1], points_[from]);
+            else if (to == from + 1)
+                lines_.emplace_back(points_[from], points_[from]);
+        }
+        return;
+    }
+    flush();
+    painter_.setPen(p);
+    const QPainterPath qp = toPath(path, points_);
+    switch (fill) {
+    case DxfFill::None:
+        painter_.setBrush(Qt::NoBrush);
+        break;
+    case DxfFill::Solid:
+        painter_.setBrush(color(fillColor));
+        break;
+    case DxfFill::White:
+        painter_.setBrush(Qt::white);
+        break;
+    case DxfFill::Hatch:
+        painter_.fillPath(qp, Qt::white);
+        painter_.setBrush(QBrush(color(fillColor), Qt::BDiagPattern));
+        break;
+    }
+    painter_.drawPath(qp);
+}
+
+void DxfPainterSink::drawPoint(double x, double y, QRgb rgb)
+{
+    flush();
+    const QPointF p = map({x, y});
+    painter_.fillRect(QRectF(std::round(p.x()), std::round(p.y()), 1, 1), color(rgb));
+}
+
+void DxfPainterSink::drawText(const DxfTextRun& run)
+{
+    flush();
+    const int pixels = int(std::clamp(run.height, 1.0, double(kMaxTextPixels)));
+    if (pixels != fontPixels_) {
+        font_.setPixelSize(pixels);
+        fontPixels_ = pixels;
+        metrics_.reset();
+    }
+    const QStaticText& laid = texts_->get(run.text, font_);
+    // A static text is placed by its top left corner.
+    if (!metrics_)
+        metrics_ = std::make_unique<QFontMetricsF>(font_);
+    QPointF at(0, run.top ? 0 : -metrics_->ascent());
+    if (run.centred)
+        at = QPointF(-laid.size().width() / 2, -(metrics_->ascent() + metrics_->descent()) / 2);
+    const QPointF origin = map({run.x, run.y});
+    if (painter_.font() != font_)
+        painter_.setFont(font_);
+    if (painter_.pen().color().rgb() != run.color || painter_.pen().style() != Qt::SolidLine)
+        painter_.setPen(color(run.color));
+    if (run.rotation == 0 && !run.mirror) {
+        painter_.drawStaticText(origin + at, laid);
+        return;
+    }
+    const QTransform saved = painter_.transform();
+    QTransform t = saved;
+    t.translate(origin.x(), origin.y());
+    t.rotate(-run.rotation);
+    if (run.mirror)
+        t.scale(-1, 1);
+    painter_.setTransform(t);
+    painter_.drawStaticText(at, laid);
+    painter_.setTransform(saved);
+}
+
+void DxfPainterSink::pushClip(const DxfPolyPath& polygon)
+{
+    flush();
+    DxfBox box;
+    for (const DxfXY& p : polygon.points)
+        box.add(p.x, p.y);
+    if (!clips_.empty()) {
+        const DxfBox& outer = clips_.back();
+        box.minx = std::max(box.minx, outer.minx);
+        box.miny = std::max(box.miny, outer.miny);
+        box.maxx = std::min(box.maxx, outer.maxx);
+        box.maxy = std::min(box.maxy, outer.maxy);
+        box.valid = box.valid && box.minx <= box.maxx && box.miny <= box.maxy;
+    }
+    clips_.push_back(box);
+    points_.resize(polygon.points.size());
+    for (std::size_t k = 0; k < polygon.points.size(); ++k)
+        points_[k] = map(polygon.points[k]);
+    painter_.save();
+    painter_.setClipPath(toPath(polygon, points_), Qt::IntersectClip);
+}
+
+void DxfPainterSink::popClip()
+{
+    flush();
+    if (clips_.empty())
+        return;
+    clips_.pop_back();
+    painter_.restore();
+}
+
+DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const DxfView& view,
+                             const DxfScreenOptions& o, DxfTextCache* texts)
+{
+    const bool layoutTab = o.tab > 0;
+    const bool sheet = layoutTab || o.preview;
+    painter.fillRect(QRectF(0, 0, view.width, view.height), sheet ? QColor(192, 192, 192) : QColor(Qt::white));
+    painter.save();
+    if (sheet) {
+        const DxfPageRects page = dxfPageRects(o.page, o.paper);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(layoutTab ? QPen(Qt::white, 1) : QPen(Qt::black, 1));
+        painter.setBrush(layoutTab ? QColor(Qt::black) : QColor(Qt::white));
+        painter.drawRect(screenRect(page.sheet, view));
+        QPen dashed(layoutTab ? Qt::white : Qt::black, 1, Qt::DashLine);
+        painter.setPen(dashed);
+        painter.setBrush(Qt::NoBrush);
+        const QRectF printable = screenRect(page.printable, view);
+        painter.drawRect(printable);
+        if (o.preview)
+            painter.setClipRect(printable);
+    } else {
+        originMarker(painter, view);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    DxfWalkReport report;
+    {
+        DxfPainterSink sink(painter, view, texts);
+        DxfWalkOptions w;
+        w.tab = o.tab;
+    w.modelColors = !layoutTab;
+    w.zoom = view.zoom;
+    w.dpi = o.dpi;
+        w.showWeight = o.showWeight;
+        report = dxfDrawTab(scene, w, sink);
+    }
+    painter.restore();
+    return report;
+}
+
+DxfWalkReport dxfPrintPage(QPainter& painter, const DxfScene& scene, int tab, const DxfPageSetup& setup,
+                           const DxfPaper& paper, bool showWeight)
+{
+    const DxfView view = dxfPrintView(setup, paper);
+    const double q = paper.dpi * setup.margin / kMillimetresPerInch;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setClipRect(QRectF(QPointF(std::round(q), std::round(q)),
+                               QPointF(std::round(paper.width - 1 - q), std::round(paper.height - 1 - q))));
+    DxfWalkReport report;
+    {
+        DxfPainterSink sink(painter, view);
+        DxfWalkOptions w;
+        w.tab = tab;
+        w.forPrint = true;
+        w.modelColors = true;
+        w.zoom = view.zoom;
+        w.dpi = paper.dpi;
+        w.showWeight = showWeight;
+        report = dxfDrawTab(scene, w, sink);
+    }
+    painter.restore();
+    return report;
+}

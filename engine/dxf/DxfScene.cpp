@@ -1,0 +1,350 @@
+#include "dxf/DxfScene.h"
+
+#include "dxf/DxfDrawing.h"
+#include "dxf/DxfNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+double normalized(double a)
+{
+    a = std::fmod(a, 2 * kPi);
+    return a < 0 ? a + 2 * kPi : a;
+}
+
+bool samePlace(const Tmypoi& a, const DxfSeg& b) { return a.x == b.x && a.y == b.y; }
+
+// Consecutive arc points of one arc: same centre, count and angles.
+bool sameArc(const Tmypoi& a, const Tmypoi& b)
+{
+    return b.createarcs && a.centerx == b.centerx && a.centery == b.centery && a.anzpunkte0 == b.anzpunkte0 &&
+           a.winkel1 == b.winkel1 && a.winkel2 == b.winkel2;
+}
+
+// The text a dimension shows: its override, or the measurement for an empty
+// override or "<>"; a single blank shows nothing.
+QString dimensionText(const tpoly& p)
+{
+    if (p.textstr == QLatin1String(" "))
+        return {};
+    const bool measured = p.textstr.isEmpty() || p.textstr == QLatin1String("<>");
+    QString text = measured ? p.messuaretxt : p.textstr;
+    switch (p.addtextmode) {
+    case 1: return QStringLiteral("Ø") + text;
+    case 2: return QStringLiteral("R") + text;
+    case 3:
+        if (measured) {
+            bool ok = false;
+            const double radians = p.messuaretxt.toDouble(&ok);
+            if (ok)
+                text = QString::fromLatin1(dxfFixed(radians * 180.0 / kPi, 4));
+        }
+        return text + QStringLiteral("°");
+    default: return text;
+    }
+}
+
+} // namespace
+
+DxfBox DxfBox::mapped(const DxfTransform& t) const
+{
+    DxfBox out;
+    out.nonFinite = nonFinite;
+    if (!valid)
+        return out;
+    const double xs[] = {minx, maxx}, ys[] = {miny, maxy};
+    for (double x : xs) {
+        for (double y : ys) {
+            double px = x, py = y;
+            t.apply(px, py);
+            out.add(px, py);
+        }
+    }
+    return out;
+}
+
+std::vector<DxfXY> dxfConvexHull(std::vector<DxfXY> pts)
+{
+    pts.erase(std::remove_if(pts.begin(), pts.end(),
+                             [](const DxfXY& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); }),
+              pts.end());
+    std::sort(pts.begin(), pts.end(), [](const DxfXY& a, const DxfXY& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    pts.erase(std::unique(pts.begin(), pts.end(), [](const DxfXY& a, const DxfXY& b) { return a.x == b.x && a.y == b.y; }),
+              pts.end());
+    if (pts.size() < 3)
+        return pts;
+    auto cross = [](const DxfXY& o, const DxfXY& a, const DxfXY& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<DxfXY> hull(2 * pts.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0)
+            --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+void DxfScene::rebuild(const DxfDrawing& drawing)
+{
+    drawing_ = &drawing;
+    const DxfIndex& ix = drawing.index();
+    shapes_.assign(ix.polys.size(), DxfShape());
+    inserts_.clear();
+    viewports_.clear();
+    members_.assign(ix.blocks.size(), {});
+    hulls_.assign(ix.blocks.size(), {});
+    hullState_.assign(ix.blocks.size(), 0);
+    blocksByName_.clear();
+    for (int b = int(ix.blocks.size()) - 1; b >= 0; --b)
+        blocksByName_.insert(ix.blocks[std::size_t(b)].blockname.trimmed().toUpper(), b);
+    layersByName_.clear();
+    for (int l = int(ix.layers.size()) - 1; l >= 0; --l)
+        layersByName_.insert(ix.layers[std::size_t(l)].name.trimmed().toUpper(), l);
+    linetypesByName_.clear();
+    for (int t = int(ix.linetype.size()) - 1; t >= 0; --t)
+        linetypesByName_.insert(ix.linetype[std::size_t(t)].name.trimmed().toUpper(), t);
+
+    tpoly p;
+    for (int i = 0; i < int(ix.polys.size()); ++i) {
+        drawing.poly(i, p);
+        buildShape(i, p);
+        if (p.nonFinitePoints)
+            shapes_[std::size_t(i)].box.nonFinite = true;
+        const int block = ix.polys[std::size_t(i)].block;
+        if (block < 0)
+            continue;
+        members_[std::size_t(block)].push_back(i);
+        if (p.kind == DxfKind::Insert || p.ray || p.xline)
+            continue;
+        std::vector<DxfXY>& own = hulls_[std::size_t(block)];
+        p.ps.forEach([&](int, const Tmypoi& q) {
+            if (!q.donotdraw)
+                own.push_back({q.x - p.blockbasex, q.y - p.blockbasey});
+        });
+        if (own.size() > 4096)
+            own = dxfConvexHull(std::move(own));
+    }
+}
+
+void DxfScene::buildShape(int i, const tpoly& p)
+{
+    DxfShape& s = shapes_[std::size_t(i)];
+    const double bx = p.blockbasex, by = p.blockbasey;
+    s.kind = p.kind;
+    s.layhan = p.layhan;
+    s.block = drawing_->index().polys[std::size_t(i)].block;
+    s.layer = layersByName_.value(p.layer.trimmed().toUpper(), -1);
+    const QString lt = p.ltname.trimmed().toUpper();
+    if (lt.isEmpty() || lt == QLatin1String("BYLAYER") || lt == QLatin1String("BYBLOCK"))
+        s.linetype = -1;
+    else
+        s.linetype = linetypesByName_.value(lt, -2);
+    s.colornr = p.colornr;
+    s.colorPresent = p.colorispresent;
+    s.lineweight = p.lineweight;
+    s.lineweightPresent = p.linweightpresent;
+    s.closed = p.isclosed;
+    s.solid = p.issolid;
+    s.pattern = p.patternfill;
+    s.wipeout = p.iswipeout;
+    s.point = p.ispoint;
+    s.arrowhead = p.arrowhead;
+    s.infinite = p.ray || p.xline;
+    s.paperspace = p.ispaperspace;
+    s.thewid = p.thewid;
+    s.setwidonce = p.setwidonce;
+
+    if (p.istext) {
+        s.text = p.textstr;
+        s.textx = p.cx - bx;
+        s.texty = p.cy - by;
+        s.height = p.radius;
+        s.rotation = p.rotation;
+        s.mirrorText = p.ext230 < 0;
+        s.mtext = p.ismtext;
+        s.box.add(s.textx, s.texty);
+        return;
+    }
+    if (p.kind == DxfKind::Dimension) {
+        s.text = dimensionText(p);
+        s.dimTextVertical = p.dimtextrotate == 90;
+    }
+    if (p.kind == DxfKind::Insert) {
+        DxfInsertRef ref;
+        ref.params.insx = p.insx - bx;
+        ref.params.insy = p.insy - by;
+        ref.params.insz = p.insz - p.blockbasez;
+        ref.params.insscalex = p.insscalex;
+        ref.params.insscaley = p.insscaley;
+        ref.params.insscalez = p.insscalez;
+        ref.params.insrotation = p.insrotation;
+        ref.params.inscolumns = p.inscolumns;
+        ref.params.insrows = p.insrows;
+        ref.params.inscolumnspacing = p.inscolumnspacing;
+        ref.params.insrowspacing = p.insrowspacing;
+        ref.params.extx = p.extx;
+        ref.params.exty = p.exty;
+        ref.params.extz = p.extz;
+        ref.block = blockByName(p.insertstr);
+        s.insert = int(inserts_.size());
+        inserts_.push_back(ref);
+        if (!p.ps.empty())
+            s.box.add(p.ps.front().x - bx, p.ps.front().y - by);
+        return;
+    }
+    if (p.isviewport) {
+        DxfViewportRef v;
+        v.cx = p.cx - bx;
+        v.cy = p.cy - by;
+        v.widx = p.widx;
+        v.widy = p.widy;
+        v.panx = p.panx;
+        v.pany = p.pany;
+        v.viewheight = p.viewheight;
+        v.id = p.viewid;
+        s.viewport = int(viewports_.size());
+        viewports_.push_back(v);
+    }
+
+    // The outline: arc point runs become one arc each.
+    std::vector<Tmypoi> drawn;
+    drawn.reserve(std::size_t(p.ps.size()));
+    p.ps.forEach([&](int, const Tmypoi& q) {
+        if (!q.donotdraw)
+            drawn.push_back(q);
+    });
+    s.segs.reserve(drawn.size() < 8 ? drawn.size() : 8);
+    const float constWidth = p.setwidonce ? float(p.thewid) : -1.0f;
+    for (std::size_t k = 0; k < drawn.size();) {
+        const Tmypoi& q = drawn[k];
+        s.box.add(q.x - bx, q.y - by);
+        DxfSeg seg;
+        seg.width = q.setwid ? float(q.wid) : constWidth;
+        const bool startsPath = s.segs.empty() || q.moveonly;
+        std::size_t last = k;
+        if (q.createarcs && q.anzpunkte0 > 0) {
+            while (last + 1 < drawn.size() && sameArc(q, drawn[last + 1]))
+                ++last;
+        }
+        if (last > k) {
+            if (startsPath || !samePlace(q, s.segs.back())) {
+                DxfSeg lead = seg;
+                lead.x = q.x - bx;
+                lead.y = q.y - by;
+                lead.move = startsPath;
+                s.segs.push_back(lead);
+            }
+            const Tmypoi& e = drawn[last];
+            const Tmypoi& mid = drawn[(k + last) / 2];
+            seg.cx = q.centerx - bx;
+            seg.cy = q.centery - by;
+            seg.radius = std::hypot(q.x - q.centerx, q.y - q.centery);
+            seg.start = std::atan2(q.y - q.centery, q.x - q.centerx);
+            const double endAngle = std::atan2(e.y - q.centery, e.x - q.centerx);
+            const double midAngle = std::atan2(mid.y - q.centery, mid.x - q.centerx);
+            const double ccw = normalized(endAngle - seg.start);
+            const double toMid = normalized(midAngle - seg.start);
+            if (std::hypot(e.x - q.x, e.y - q.y) <= 1e-9 * std::max(1.0, seg.radius)) {
+                const Tmypoi& second = drawn[k + 1];
+                const double turn = (q.x - q.centerx) * (second.y - q.centery) - (q.y - q.centery) * (second.x - q.centerx);
+                seg.sweep = turn >= 0 ? 2 * kPi : -2 * kPi;
+            } else {
+                seg.sweep = toMid < ccw ? ccw : ccw - 2 * kPi;
+            }
+            for (std::size_t m = k + 1; m <= last; ++m)
+                s.box.add(drawn[m].x - bx, drawn[m].y - by);
+            seg.x = e.x - bx;
+            seg.y = e.y - by;
+            seg.arrowStart = e.botharrows == 1 || e.botharrows == 3;
+            seg.arrowEnd = e.botharrows == 2 || e.botharrows == 3;
+            seg.dimText = e.doadddimtexthere;
+            s.segs.push_back(seg);
+            k = last + 1;
+            continue;
+        }
+        seg.x = q.x - bx;
+        seg.y = q.y - by;
+        seg.move = startsPath;
+        seg.arrowStart = q.botharrows == 1 || q.botharrows == 3;
+        seg.arrowEnd = q.botharrows == 2 || q.botharrows == 3;
+        seg.dimText = q.doadddimtexthere;
+        s.segs.push_back(seg);
+        ++k;
+    }
+}
+
+const std::vector<DxfXY>& DxfScene::blockHull(int block) const
+{
+    static const std::vector<DxfXY> kNone;
+    if (block < 0 || block >= int(hulls_.size()))
+        return kNone;
+    if (hullState_[std::size_t(block)] == 0)
+        computeHull(block);
+    return hullState_[std::size_t(block)] == 2 ? hulls_[std::size_t(block)] : kNone;
+}
+
+void DxfScene::computeHull(int block) const
+{
+    hullState_[std::size_t(block)] = 1;
+    std::vector<DxfXY> pts = std::move(hulls_[std::size_t(block)]);
+    for (int i : members_[std::size_t(block)]) {
+        const DxfShape& s = shapes_[std::size_t(i)];
+        if (s.insert < 0)
+            continue;
+        const DxfInsertRef& ref = inserts_[std::size_t(s.insert)];
+        if (ref.block < 0 || hullState_[std::size_t(ref.block)] == 1)
+            continue; // missing, or a reference back into this one
+        const std::vector<DxfXY>& inner = blockHull(ref.block);
+        const int cols = dxfInsertColumns(ref.params), rows = dxfInsertRows(ref.params);
+        // The array's outermost copies bound it.
+        for (int c : {0, cols - 1}) {
+            for (int r : {0, rows - 1}) {
+                const DxfTransform t = dxfInsertTransform(ref.params, c, r);
+                for (DxfXY q : inner) {
+                    t.apply(q.x, q.y);
+                    pts.push_back(q);
+                }
+            }
+        }
+    }
+    hulls_[std::size_t(block)] = dxfConvexHull(std::move(pts));
+    hullState_[std::size_t(block)] = 2;
+}
+
+DxfBox DxfScene::shapeBox(int i) const
+{
+    const DxfShape& s = shapes_[std::size_t(i)];
+    if (s.insert < 0)
+        return s.box;
+    const DxfInsertRef& ref = inserts_[std::size_t(s.insert)];
+    if (ref.block >= 0 && hullState_[std::size_t(ref.block)] == 1)
+        return {};
+    const std::vector<DxfXY>& hull = blockHull(ref.block);
+    if (hull.empty())
+        return s.box; // nothing to draw: the insertion point stands for it
+    DxfBox box;
+    const int cols = dxfInsertColumns(ref.params), rows = dxfInsertRows(ref.params);
+    for (int c : {0, cols - 1}) {
+        for (int r : {0, rows - 1}) {
+            const DxfTransform t = dxfInsertTransform(ref.params, c, r);
+            for (DxfXY q : hull) {
+                t.apply(q.x, q.y);
+                box.add(q.x, q.y);
+            }
+        }
+    }
+    return box;
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "dxf/DxfModel.h"
+#include "dxf/DxfPlacement.h"
+
+#include <QHash>
+#include <QString>
+
+#include <cmath>
+#include <vector>
+
+class DxfDrawing;
+
+struct DxfBox {
+    bool valid = false;
+    bool nonFinite = false; // some point was left out: not a finite number
+    double minx = 0, miny = 0, maxx = 0, maxy = 0;
+
+    // Points that are not finite (damaged or absurd values) are left out.
+    void add(double x, double y)
+    {
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            nonFinite = true;
+            return;
+        }
+        if (!valid) {
+            minx = maxx = x;
+            miny = maxy = y;
+            valid = true;
+            return;
+        }
+        if (x < minx) minx = x;
+        if (x > maxx) maxx = x;
+        if (y < miny) miny = y;
+        if (y > maxy) maxy = y;
+    }
+    void add(const DxfBox& b)
+    {
+        nonFinite = nonFinite || b.nonFinite;
+        if (b.valid) {
+            add(b.minx, b.miny);
+            add(b.maxx, b.maxy);
+        }
+    }
+    bool intersects(const DxfBox& b) const
+    {
+        return valid && b.valid && minx <= b.maxx && b.minx <= maxx && miny <= b.maxy && b.miny <= maxy;
+    }
+    // The box around this one's corners mapped by t.
+    DxfBox mapped(const DxfTransform& t) const;
+};
+
+struct DxfXY {
+    double x = 0, y = 0;
+};
+
+// One piece of an entity's outline, ending at (x, y). With radius > 0 it is
+// an arc about (cx, cy) from angle start through sweep (radians, negative
+// clockwise); a move starts a new sub-path at (x, y).
+struct DxfSeg {
+    double x = 0, y = 0;
+    double cx = 0, cy = 0, radius = 0, start = 0, sweep = 0;
+    float width = -1; // polyline width from here on, drawing units; < 0 none
+    bool move = false;
+    bool arrowStart = false, arrowEnd = false;
+    bool dimText = false; // the dimension text is placed at (x, y)
+};
+
+// What the walk needs of one entity, kept between repaints. Coordinates are
+// those of the entity's own space: the owning block's base point is already
+// subtracted, object coordinates already placed.
+struct DxfShape {
+    std::vector<DxfSeg> segs;
+    DxfBox box; // drawn points
+    QString text; // TEXT/MTEXT content, or the DIMENSION text as shown
+    double textx = 0, texty = 0, height = 0, rotation = 0;
+    double thewid = 0;
+    qint64 layhan = 0;
+    int layer = -1;    // index into the layer table, -1 when not found
+    int linetype = -1; // own line type (index), -1 by layer, -2 none of the table
+    int colornr = 0;
+    int lineweight = 0;
+    int block = -1;       // owning BLOCK definition
+    int insert = -1;      // index into DxfScene::inserts
+    int viewport = -1;    // index into DxfScene::viewports
+    DxfKind kind = DxfKind::Line;
+    bool colorPresent = false;
+    bool lineweightPresent = false;
+    bool closed = false;
+    bool solid = false;
+    bool pattern = false;
+    bool wipeout = false;
+    bool point = false;
+    bool arrowhead = false;
+    bool infinite = false; // RAY, XLINE
+    bool paperspace = false;
+    bool mirrorText = false;
+    bool mtext = false;
+    bool setwidonce = false;
+    bool dimTextVertical = false;
+};
+
+struct DxfInsertRef {
+    tpoly params; // only the INSERT fields and extrusion are used
+    int block = -1;
+};
+
+struct DxfViewportRef {
+    double cx = 0, cy = 0, widx = 0, widy = 0, panx = 0, pany = 0, viewheight = 0;
+    int id = 0;
+};
+
+// Every entity of a drawing as the walk draws it, built once per re-read.
+class DxfScene {
+public:
+    DxfScene() = default;
+    explicit DxfScene(const DxfDrawing& drawing) { rebuild(drawing); }
+    void rebuild(const DxfDrawing& drawing);
+
+    const DxfDrawing* drawing() const { return drawing_; }
+    const std::vector<DxfShape>& shapes() const { return shapes_; }
+    const std::vector<DxfInsertRef>& inserts() const { return inserts_; }
+    const std::vector<DxfViewportRef>& viewports() const { return viewports_; }
+    // Entities of BLOCK definition b in file order.
+    const std::vector<int>& members(int block) const { return members_[std::size_t(block)]; }
+    int blockByName(const QString& name) const { return blocksByName_.value(name.trimmed().toUpper(), -1); }
+
+    // Points that bound everything block b draws (its block space), with
+    // nested references placed; empty for a block that refers to itself.
+    const std::vector<DxfXY>& blockHull(int block) const;
+    // The box of what shape i draws in its own space, references included.
+    DxfBox shapeBox(int i) const;
+
+    // Deeper references than this are not followed.
+    static constexpr int kMaxDepth = 32;
+
+private:
+    void buildShape(int i, const tpoly& p);
+    void computeHull(int block) const;
+
+    const DxfDrawing* drawing_ = nullptr;
+    std::vector<DxfShape> shapes_;
+    std::vector<DxfInsertRef> inserts_;
+    std::vector<DxfViewportRef> viewports_;
+    std::vector<std::vector<int>> members_;
+    QHash<QString, int> blocksByName_;
+    QHash<QString, int> layersByName_;
+    QHash<QString, int> linetypesByName_;
+    mutable std::vector<std::vector<DxfXY>> hulls_;
+    mutable std::vector<char> hullState_; // 0 not yet, 1 in progress, 2 done
+};
+
+// The hull of a set of points (x, y).
+std::vector<DxfXY> dxfConvexHull(std::vector<DxfXY> points);
