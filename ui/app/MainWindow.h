@@ -14,6 +14,8 @@ class QPushButton;
 class QTabWidget;
 class TrueTypePage;
 class SingleLinePage;
+class DesignerPage;
+class ProjectCommands;
 class WindowSet;
 struct AppContext;
 
@@ -36,6 +38,8 @@ public:
     QTabWidget* pages() const { return pages_; }
     ::TrueTypePage* trueTypePage() const { return trueTypePage_; }
     ::SingleLinePage* singleLinePage() const { return singleLinePage_; }
+    ::DesignerPage* designerPage() const { return designerPage_; }
+    ProjectCommands* projects() const { return projects_; }
     // The subdivision choice of the TrueType (0), single-line (1) and stencil
     // (2) pages, kept in options.dat.
     QComboBox* subdivisionCombo(int which) const { return subdivision_[which]; }
@@ -75,6 +79,8 @@ private:
     QTabWidget* pages_ = nullptr;
     ::TrueTypePage* trueTypePage_ = nullptr;
     ::SingleLinePage* singleLinePage_ = nullptr;
+    ::DesignerPage* designerPage_ = nullptr;
+    ProjectCommands* projects_ = nullptr;
     std::array<QComboBox*, 3> subdivision_{};
     LanguageMenu* languageMenu_ = nullptr;
     QPushButton* languageButton_ = nullptr;
