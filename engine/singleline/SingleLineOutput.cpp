@@ -43,7 +43,9 @@ public:
         const FontStore::Glyph& glyph = font_.buchstaben(placed.code);
         bool open = false;
         const double penX = s_ * placed.pen;
-        auto at = [&](double x, double y) { return PointD{penX + s_ * x, -(placed.lineY + s_ * y) + 0.0}; };
+        auto at = [&](double x, double y) {
+            return PointD{options_.originX + penX + s_ * x, options_.originY - (placed.lineY + s_ * y) + 0.0};
+        };
         for (const TSeg& seg : glyph) {
             if (!seg.drawable() || !finite(seg))
                 continue;
@@ -171,6 +173,18 @@ void runPreviewLines(outline::OutlineOutput& output, const FontStore& font, cons
     output.state.offsety = 0;
     PreviewWalk walk(output, font, frame.scale, scrollX, scrollY);
     layoutLines(font, lines, frame, walk);
+}
+
+void runScreenLine(outline::OutlineOutput& output, const FontStore& font, const QString& line, double scale,
+                   int charSpacing, int penX, int baselineY)
+{
+    LayoutFrame frame;
+    frame.scale = scale;
+    frame.charSpacing = charSpacing;
+    output.state.offsetx = 0;
+    output.state.offsety = 0;
+    PreviewWalk walk(output, font, scale, -penX, -baselineY);
+    layoutLines(font, QStringList{line}, frame, walk);
 }
 
 void paintSingleLinePreview(const FontStore& font, const SingleLineSettings& settings, const QStringList& lines,

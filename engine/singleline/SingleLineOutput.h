@@ -20,6 +20,9 @@ struct FileRunOptions {
     // Tell the consumer where each character's strokes begin and end
     // (beginContour / endContour); characters without strokes are silent.
     bool characterContours = false;
+    // Where the first line's pen starts, in output pixels (designer objects).
+    double originX = 0;
+    double originY = 0;
 };
 
 // Streams the text into output as the file writers receive it: S = R,
@@ -33,6 +36,11 @@ void runFileLines(outline::OutlineOutput& output, const FontStore& font, const S
 // paintWidth, panned by the scroll positions.
 void runPreviewLines(outline::OutlineOutput& output, const FontStore& font, const SingleLineSettings& settings,
                      const QStringList& lines, int paintWidth, int scrollX, int scrollY);
+
+// One left-aligned line drawn at scale pixels per font unit with the pen
+// starting at (penX, baselineY) (designer objects).
+void runScreenLine(outline::OutlineOutput& output, const FontStore& font, const QString& line, double scale,
+                   int charSpacing, int penX, int baselineY);
 
 // Paints the preview: white, the strokes black with the pen width.
 void paintSingleLinePreview(const FontStore& font, const SingleLineSettings& settings, const QStringList& lines,

@@ -28,6 +28,10 @@ public:
     explicit DxfTextWriter(const DxfTextOptions& options);
 
     void WriteDxfHeader();
+    // Between objects of one drawing (the designer page): each object has
+    // its own scale and its own kind of polyline.
+    void setOutdivisor(double outdivisor) { options_.outdivisor = outdivisor; }
+    void setNotClosed(bool isnotclosed) { options_.isnotclosed = isnotclosed; }
     void WriteDxfTrailer();
 
     // Ends the open polyline unless it was just begun; opens one when none

@@ -3,13 +3,18 @@
 #include "common/SaveFile.h"
 #include "frame/SettingsStore.h"
 #include "platform/Shell.h"
+#include "platform/font/FontEngine.h"
+#include "platform/font/FontResolver.h"
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
 #include "ui/app/EngravingLauncher.h"
 #include "ui/app/LanguageMenu.h"
+#include "ui/app/ProjectCommands.h"
 #include "ui/app/WindowSet.h"
 #include "ui/fonteditor/CentreLineEditorPage.h"
+#include "ui/designer/DesignerPage.h"
 #include "ui/singleline/BuiltInFontPage.h"
+#include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
 #include "ui/stencil/StencilDialogs.h"
@@ -108,13 +113,15 @@ void MainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Datei"));
     file->setObjectName(QStringLiteral("Datei1"));
-    // Projects are stored once every page they hold is there.
     QAction* openProject = file->addAction(QStringLiteral("Projekt öffnen..."));
+    openProject->setObjectName(QStringLiteral("Projektffnen1"));
     QAction* saveProject = file->addAction(QStringLiteral("Projekt speichern unter..."));
     openProject->setShortcut(QKeySequence::Open);
     saveProject->setShortcut(QKeySequence::SaveAs);
-    openProject->setEnabled(false);
-    saveProject->setEnabled(false);
+    saveProject->setObjectName(QStringLiteral("Projektspeichernunter1"));
+    projects_ = new ProjectCommands(context_, *this);
+    connect(openProject, &QAction::triggered, projects_, &ProjectCommands::open);
+    connect(saveProject, &QAction::triggered, projects_, &ProjectCommands::saveAs);
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("Optionen"));
     options->setObjectName(QStringLiteral("Optionen1"));
@@ -151,6 +158,19 @@ void MainWindow::buildPages()
     replacePage(StencilPage, stencilPage_);
     subdivision_[2] = stencilPage_->subdivisionCombo();
     stencilPage_->addStoredControls(*stored_);
+    DesignerLinks designerLinks{
+        trueTypePage_->fonts(),
+        singleLinePage_->fonts().store(),
+        [this] { return singleLinePage_->fonts().offered(); },
+        [this] {
+            return designer::DesignerSettings{trueTypePage_->settings(), singleLinePage_->settings(),
+                                              noClosedPolylines_->isChecked()};
+        },
+        platform::scalableFontFamilies(),
+    };
+    designerPage_ = new ::DesignerPage(context_, std::move(designerLinks), pages_);
+    replacePage(DesignerPage, designerPage_);
+
 }
 
 QWidget* MainWindow::buildBottomBar()

@@ -16,6 +16,8 @@ class QTabWidget;
 class TrueTypePage;
 class SingleLinePage;
 class StencilPage;
+class DesignerPage;
+class ProjectCommands;
 class WindowSet;
 struct AppContext;
 
@@ -40,6 +42,8 @@ public:
     ::SingleLinePage* singleLinePage() const { return singleLinePage_; }
     ::StencilPage* stencilPage() const { return stencilPage_; }
     ::CentreLineEditorPage* centreLineEditor() const { return centreLineEditor_; }
+    ::DesignerPage* designerPage() const { return designerPage_; }
+    ProjectCommands* projects() const { return projects_; }
     // The subdivision choice of the TrueType (0), single-line (1) and stencil
     // (2) pages, kept in options.dat.
     QComboBox* subdivisionCombo(int which) const { return subdivision_[which]; }
@@ -81,6 +85,8 @@ private:
     ::SingleLinePage* singleLinePage_ = nullptr;
     ::StencilPage* stencilPage_ = nullptr;
     ::CentreLineEditorPage* centreLineEditor_ = nullptr;
+    ::DesignerPage* designerPage_ = nullptr;
+    ProjectCommands* projects_ = nullptr;
     std::array<QComboBox*, 3> subdivision_{};
     LanguageMenu* languageMenu_ = nullptr;
     QPushButton* languageButton_ = nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "designer/DesignerFonts.h"
+#include "designer/DesignerView.h"
+#include "outline/FontEngineInterface.h"
+#include "outline/TrueTypeText.h"
+#include "singleline/SingleLineLayout.h"
+
+#include <QByteArray>
+#include <vector>
+
+class QImage;
+
+namespace designer {
+
+// The settings of the text pages the designer shares: the TrueType page's
+// output resolution, subdivision and arcs for TrueType objects, the
+// single-line page's for single-line objects (and its "Zeichenabstand:").
+struct DesignerSettings {
+    outline::TrueTypeSettings trueType;
+    singleline::SingleLineSettings singleLine;
+    bool noClosedPolylines = false;
+};
+
+// Paints the sheet: white, the axes, every object in its own font with its
+// baseline start at its screen origin; selected objects are shifted by the
+// mouse travel (while moving) and framed. Stores each object's laid-out
+// width and res for the hit test.
+void paintSheet(QImage& image, std::vector<DesignerObject>& objects, const DesignerView& view,
+                outline::FontEngineInterface& trueTypeFonts, SingleLineFontSource& singleLineFonts,
+                const DesignerSettings& settings, int travelX = 0, int travelY = 0);
+
+// The whole arrangement as one DXF drawing: each object's baseline start at
+// (x / 100, −y / 100) drawing units, its characters fontheight units high;
+// TrueType objects as closed polylines, single-line ones as open polylines
+// per character.
+QByteArray designerDxf(const std::vector<DesignerObject>& objects, outline::FontEngineInterface& trueTypeFonts,
+                       SingleLineFontSource& singleLineFonts, const DesignerSettings& settings);
+
+} // namespace designer

@@ -1,0 +1,169 @@
+#include "designer/DesignerOutput.h"
+#include "designer/DesignerSheet.h"
+#include "platform/font/FontEngine.h"
+
+#include "../singleline/Ezdxf.h"
+#include "TestSupport.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using designer::DesignerObject;
+
+namespace {
+
+std::vector<singleline::OfferedFont> shippedFonts()
+{
+    return singleline::listMlfFonts({testsupport::sourceDir() + "/data/fonts"});
+}
+
+DesignerObject textObject(int kind, const char* font, const char* text, double height, double x, double y)
+{
+    DesignerObject o;
+    o.kind = kind;
+    o.fontname = QString::fromUtf8(font);
+    o.text = QString::fromUtf8(text);
+    o.fontheight = height;
+    o.x = x;
+    o.y = y;
+    return o;
+}
+
+// The rows and columns holding black pixels.
+QRect inkBox(const QImage& image, const QRect& within)
+{
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (image.pixelColor(x, y) == Qt::black)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+struct Extent {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+};
+
+Extent extent(const QJsonObject& file)
+{
+    Extent e;
+    for (const QJsonValue& v : file["entities"].toArray()) {
+        const QJsonObject o = v.toObject();
+        for (const QJsonValue& x : o["x"].toArray()) {
+            e.minX = std::min(e.minX, x.toDouble());
+            e.maxX = std::max(e.maxX, x.toDouble());
+        }
+        for (const QJsonValue& y : o["y"].toArray()) {
+            e.minY = std::min(e.minY, y.toDouble());
+            e.maxY = std::max(e.maxY, y.toDouble());
+        }
+    }
+    return e;
+}
+
+class DesignerOutput : public ::testing::Test {
+protected:
+    platform::FontEngine trueTypeFonts;
+    singleline::FontStore storeFont;
+    designer::SingleLineFontCache cache{shippedFonts(), storeFont, "Unbekannt"};
+    designer::DesignerSettings settings;
+};
+
+} // namespace
+
+TEST_F(DesignerOutput, AtFullZoomAHeightOfTwoIsDrawnTwoHundredPixelsHigh)
+{
+    for (int kind : {0, 1}) {
+        std::vector<DesignerObject> objects{textObject(kind, kind ? "Arial" : "Liberation Sans", "H", 2, 100, -100)};
+        QImage image(800, 800, QImage::Format_RGB32);
+        const designer::DesignerView view;
+        designer::paintSheet(image, objects, view, trueTypeFonts, cache, settings);
+        EXPECT_EQ(objects[0].res, 200.0);
+        EXPECT_GT(objects[0].width, 100.0);
+        // The H stands on the baseline (pixel 400, away from the axes) and
+        // reaches the cap height, 1409/2048 of the em in both fonts.
+        const QRect ink = inkBox(image, QRect(190, 150, 400, 300));
+        EXPECT_EQ(ink.left() >= 200 && ink.left() < 230, true) << ink.left();
+        EXPECT_NEAR(ink.bottom(), 399, 1) << kind;
+        EXPECT_NEAR(ink.height(), 1409.0 / 2048 * 200, 3) << kind;
+    }
+}
+
+TEST_F(DesignerOutput, AMissingSingleLineFontIsDrawnInTheStoresFontAndFontsLoadOnce)
+{
+    ASSERT_EQ(singleline::loadOfferedFont(storeFont, shippedFonts()[std::size_t(singleline::findOffered(shippedFonts(), "Arial"))], "Unbekannt").status,
+              singleline::FontChoiceResult::Status::Loaded);
+    EXPECT_EQ(&cache.fontFor("Not installed"), &storeFont);
+    const singleline::FontStore& script = cache.fontFor("Hershey Script Complex");
+    EXPECT_NE(&script, &storeFont);
+    EXPECT_EQ(&cache.fontFor("Hershey Script Complex"), &script);
+    EXPECT_EQ(cache.loads(), 1);
+
+    std::vector<DesignerObject> objects{textObject(1, "Not installed", "Hallo", 1, 0, 0),
+                                        textObject(1, "Arial", "Hallo", 1, 0, 300),
+                                        textObject(1, "Hershey Script Complex", "Hallo", 1, 0, 600)};
+    QImage image(600, 1400, QImage::Format_RGB32);
+    for (int repaint = 0; repaint < 3; ++repaint)
+        designer::paintSheet(image, objects, designer::DesignerView{}, trueTypeFonts, cache, settings);
+    EXPECT_EQ(cache.loads(), 2);
+    EXPECT_EQ(objects[0].width, objects[1].width);
+    EXPECT_NE(objects[2].width, objects[1].width);
+    const QRect missing = inkBox(image, QRect(100, 400, 500, 100));
+    const QRect arial = inkBox(image, QRect(100, 700, 500, 100));
+    EXPECT_EQ(missing.size(), arial.size());
+}
+
+TEST_F(DesignerOutput, DxfPutsEachBaselineStartWherePlacedAndEzdxfReadsItCleanly)
+{
+    QTemporaryDir dir;
+    struct Case {
+        DesignerObject object;
+        const char* name;
+    };
+    // "L" stands on the baseline with its stem near the pen start.
+    const Case cases[] = {
+        {textObject(0, "Liberation Sans", "L", 2, 0, 0), "tt-origin.dxf"},
+        {textObject(1, "Arial", "L", 2, 0, 0), "sl-origin.dxf"},
+        {textObject(0, "Liberation Sans", "L", 5, 1000, -2000), "tt-placed.dxf"},
+        {textObject(1, "Hershey Sans", "L", 0.5, -350, 700), "sl-placed.dxf"},
+    };
+    QStringList files;
+    for (const Case& c : cases) {
+        files << dir.filePath(c.name);
+        testsupport::writeFile(files.back(), designer::designerDxf({c.object}, trueTypeFonts, cache, settings));
+    }
+    const QJsonObject read = readWithEzdxf(files, dir.path());
+    for (int i = 0; i < files.size(); ++i) {
+        const QJsonObject file = read[files[i]].toObject();
+        const DesignerObject& o = cases[i].object;
+        EXPECT_TRUE(file["errors"].toArray().isEmpty()) << cases[i].name;
+        ASSERT_FALSE(file["entities"].toArray().isEmpty()) << cases[i].name;
+        const Extent e = extent(file);
+        EXPECT_NEAR(e.minY, -o.y / 100, 0.002 * o.fontheight) << cases[i].name;
+        EXPECT_GE(e.minX, o.x / 100 - 1e-9) << cases[i].name;
+        EXPECT_LT(e.minX, o.x / 100 + 0.15 * o.fontheight) << cases[i].name;
+        EXPECT_NEAR(e.maxY - e.minY, 0.716 * o.fontheight, 0.05 * o.fontheight) << cases[i].name;
+    }
+}
+
+TEST_F(DesignerOutput, MixedSheetIsOneDrawing)
+{
+    QTemporaryDir dir;
+    const std::vector<DesignerObject> objects{textObject(0, "Liberation Sans", "Ab", 2, 0, 0),
+                                              textObject(1, "Arial", "Cd", 1, 300, 0),
+                                              textObject(0, "DejaVu Serif", "Ef", 1, 0, 500)};
+    const QString path = dir.filePath("mixed.dxf");
+    testsupport::writeFile(path, designer::designerDxf(objects, trueTypeFonts, cache, settings));
+    const QJsonObject file = readWithEzdxf({path}, dir.path())[path].toObject();
+    EXPECT_TRUE(file["errors"].toArray().isEmpty());
+    int closed = 0, open = 0;
+    for (const QJsonValue& v : file["entities"].toArray())
+        (v.toObject()["closed"].toBool() ? closed : open) += 1;
+    EXPECT_GT(closed, 0); // outlines
+    EXPECT_GT(open, 0);   // single-line strokes
+    const Extent e = extent(file);
+    EXPECT_NEAR(e.minY, -5, 0.3); // "Ef" one unit high, baseline at −5
+    EXPECT_GT(e.maxX, 3.5);        // "Cd" starts at x = 3
+}

@@ -1,0 +1,212 @@
+#include "ui/app/ProjectCommands.h"
+
+#include "texttable/TextTable.h"
+#include "ui/app/MainWindow.h"
+#include "ui/designer/DesignerPage.h"
+#include "ui/singleline/SingleLinePage.h"
+#include "ui/textpage/KreisForm.h"
+#include "ui/truetype/TrueTypePage.h"
+#include "ui/widgets/AppContext.h"
+#include "ui/widgets/TrueTypePreviewBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+using project::ProjectState;
+
+namespace {
+
+// The three alignment buttons of a page are set one after the other, so
+// the last one stored as pressed wins.
+void setAlignment(QToolButton* left, QToolButton* centre, QToolButton* right, bool l, bool c, bool r)
+{
+    if (l)
+        left->setChecked(true);
+    if (c)
+        centre->setChecked(true);
+    if (r)
+        right->setChecked(true);
+}
+
+void setSubdivision(QComboBox* combo, int index)
+{
+    // An index outside the list leaves the combo as it was.
+    if (index >= 0 && index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+void setText(QPlainTextEdit* box, const QString& text)
+{
+    box->setPlainText(project::splitLines(text).join(QLatin1Char('\n')));
+}
+
+// Why a file was refused, as opposed to the system's reason it could not be
+// read (already in the user's language).
+bool isRefusal(const QString& error)
+{
+    namespace E = project::ProjectError;
+    for (const char* refusal : {E::kEmpty, E::kTruncated, E::kForeign, E::kObjectCount})
+        if (error == QString::fromUtf8(refusal))
+            return true;
+    return false;
+}
+
+} // namespace
+
+ProjectCommands::ProjectCommands(AppContext& context, MainWindow& window)
+    : QObject(&window), context_(context), window_(window)
+{
+    setObjectName(QStringLiteral("ProjectCommands"));
+}
+
+ProjectState ProjectCommands::gather() const
+{
+    ProjectState s = kept_;
+    const TrueTypePage& t = *window_.trueTypePage();
+    s.trueTypeText = project::joinLines(t.textLines());
+    s.trueTypeBold = t.fettcheck->isChecked();
+    s.trueTypeItalic = t.kursivcheck->isChecked();
+    s.trueTypeLeft = t.LinksBtn->isChecked();
+    s.trueTypeCentre = t.ZentrBtn->isChecked();
+    s.trueTypeRight = t.RightBtn->isChecked();
+    s.trueTypeFont = t.FontBox->currentText();
+    s.trueTypeSubdivision = t.Anzlinien->currentIndex();
+    s.trueTypeLineSpacing = t.LineSpEd->value();
+    s.fillEveryNthLine = t.FilleveryxthlineEd->value();
+    s.trueTypeCharSpacing = t.CharSpaceEd->value();
+    s.trueTypeScreenResolution = t.schirmres->value();
+    s.trueTypeDxfHeight = t.FontHeight1Ed->value();
+    s.trueTypeOutputResolution = t.ausgaberes->value();
+    s.trueTypeArcs = t.arcscheck->isChecked();
+    s.fillWithLines = t.AusfraesenCheck->isChecked();
+    s.rightToLeft = t.WriteRightToLeftCheck->isChecked();
+    if (const KreisForm* circle = t.circleDialog()) {
+        s.circular = circle->KreisTextCheck->isChecked();
+        s.circleRadius = circle->RadiusEd->value();
+        s.circleXScale = circle->SkalEd->value();
+        s.circleXShift = circle->VerschiebEd->value();
+    }
+    const SingleLinePage& l = *window_.singleLinePage();
+    s.singleLineText = project::joinLines(l.textLines());
+    s.singleLineLeft = l.LeftMidLine->isChecked();
+    s.singleLineCentre = l.ZentrMidLine->isChecked();
+    s.singleLineRight = l.RightMidLine->isChecked();
+    s.singleLineFont = l.FontOpenCombo->currentText();
+    s.singleLineSubdivision = l.Anzlinien2->currentIndex();
+    s.singleLineLineSpacing = l.zeilened->value();
+    s.singleLineStrokeWidth = l.starked->value();
+    s.singleLineCharSpacing = l.CharSpace2Ed->value();
+    s.singleLineScreenResolution = l.schirmres3->value();
+    s.singleLineOutputResolution = l.ausgaberes2->value();
+    s.singleLineDxfHeight = l.FontHeight2Ed->value();
+    s.singleLineArcs = l.arcscheck2->isChecked();
+    s.pointsAsShortLines = l.CreateLinesForPointsCheck->isChecked();
+    s.objects = window_.designerPage()->sheet().objects();
+    return s;
+}
+
+void ProjectCommands::apply(const ProjectState& s)
+{
+    kept_ = s;
+    TrueTypePage& t = *window_.trueTypePage();
+    setText(t.Memo2, s.trueTypeText);
+    t.fettcheck->setChecked(s.trueTypeBold);
+    t.kursivcheck->setChecked(s.trueTypeItalic);
+    setAlignment(t.LinksBtn, t.ZentrBtn, t.RightBtn, s.trueTypeLeft, s.trueTypeCentre, s.trueTypeRight);
+    // A face that is not installed leaves the box on its current font.
+    const int face = t.FontBox->findText(s.trueTypeFont, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (face >= 0)
+        t.FontBox->setCurrentIndex(face);
+    setSubdivision(t.Anzlinien, s.trueTypeSubdivision);
+    t.LineSpEd->setValue(s.trueTypeLineSpacing);
+    t.FilleveryxthlineEd->setValue(s.fillEveryNthLine);
+    t.CharSpaceEd->setValue(s.trueTypeCharSpacing);
+    t.schirmres->setValue(s.trueTypeScreenResolution);
+    t.FontHeight1Ed->setValue(s.trueTypeDxfHeight);
+    t.ausgaberes->setValue(s.trueTypeOutputResolution);
+    t.arcscheck->setChecked(s.trueTypeArcs);
+    t.AusfraesenCheck->setChecked(s.fillWithLines);
+    t.WriteRightToLeftCheck->setChecked(s.rightToLeft);
+    if (KreisForm* circle = t.circleDialog()) {
+        circle->KreisTextCheck->setChecked(s.circular);
+        circle->RadiusEd->setValue(s.circleRadius);
+        circle->SkalEd->setValue(s.circleXScale);
+        circle->VerschiebEd->setValue(s.circleXShift);
+    }
+    SingleLinePage& l = *window_.singleLinePage();
+    setText(l.Memo4, s.singleLineText);
+    setAlignment(l.LeftMidLine, l.ZentrMidLine, l.RightMidLine, s.singleLineLeft, s.singleLineCentre,
+                 s.singleLineRight);
+    l.selectFont(s.singleLineFont);
+    setSubdivision(l.Anzlinien2, s.singleLineSubdivision);
+    l.zeilened->setValue(s.singleLineLineSpacing);
+    l.starked->setValue(s.singleLineStrokeWidth);
+    l.CharSpace2Ed->setValue(s.singleLineCharSpacing);
+    l.schirmres3->setValue(s.singleLineScreenResolution);
+    l.ausgaberes2->setValue(s.singleLineOutputResolution);
+    l.FontHeight2Ed->setValue(s.singleLineDxfHeight);
+    l.arcscheck2->setChecked(s.singleLineArcs);
+    l.CreateLinesForPointsCheck->setChecked(s.pointsAsShortLines);
+    window_.designerPage()->setObjects(s.objects);
+    t.repaintPreview();
+    l.repaintPreview();
+}
+
+bool ProjectCommands::saveTo(const QString& path)
+{
+    QString error;
+    if (project::saveProject(path, gather(), &error))
+        return true;
+    TextTable& texts = context_.texts;
+    context_.ask().error(&window_, QString(),
+                         texts.Translate(QStringLiteral("Projekt wurde nicht gespeichert.")) + QLatin1Char('\n')
+                             + path + QLatin1Char('\n') + error);
+    return false;
+}
+
+bool ProjectCommands::openFrom(const QString& path)
+{
+    ProjectState state;
+    QString error;
+    if (project::loadProject(path, state, &error)) {
+        apply(state);
+        return true;
+    }
+    TextTable& texts = context_.texts;
+    context_.ask().error(&window_, QString(),
+                         texts.Translate(QStringLiteral("Projekt wurde nicht geöffnet.")) + QLatin1Char('\n') + path
+                             + QLatin1Char('\n') + (isRefusal(error) ? texts.Translate(error) : error));
+    return false;
+}
+
+QString ProjectCommands::chooseFile(bool save)
+{
+    QFileDialog dialog(&window_, QString(), lastFolder_,
+                       context_.texts.Translate(QStringLiteral("Lettrax Projekt (*.spr)")));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("spr"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    lastFolder_ = dialog.directory().absolutePath();
+    return dialog.selectedFiles().constFirst();
+}
+
+void ProjectCommands::saveAs()
+{
+    const QString path = chooseFile(true);
+    if (!path.isEmpty())
+        saveTo(path);
+}
+
+void ProjectCommands::open()
+{
+    const QString path = chooseFile(false);
+    if (!path.isEmpty())
+        openFrom(path);
+}
