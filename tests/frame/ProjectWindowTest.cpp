@@ -8,6 +8,7 @@
 #include "ui/designer/DesignerPage.h"
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
+#include "ui/stencil/StencilPage.h"
 #include "ui/textpage/KreisForm.h"
 #include "ui/truetype/TrueTypePage.h"
 
@@ -64,6 +65,15 @@ TEST_F(ProjectWindowTest, SaveThenOpenInAFreshProgramRestoresEveryFieldAndObject
         ASSERT_TRUE(l.selectFont("Hershey Sans"));
         l.starked->setValue(4);
         l.CreateLinesForPointsCheck->setChecked(true);
+        StencilPage& p = *main.stencilPage();
+        p.Memo5->setPlainText("OPEN\nDOOR");
+        p.schabcenter->setChecked(true);
+        p.schabitalic->setChecked(true);
+        p.StegBreitEd->setValue(22);
+        p.StegVerschiebenED->setValue(-7);
+        p.keinestege->setText("IJ");
+        p.StegeNurWennNoetig->setChecked(false);
+        p.FontHeight3Ed->setValue(3.5);
         main.designerPage()->setObjects({object(0, "Liberation Sans", "A", 10), object(1, "Arial", "B", -20)});
         ASSERT_TRUE(main.projects()->saveTo(path));
         written = testsupport::readFile(path);
@@ -88,6 +98,16 @@ TEST_F(ProjectWindowTest, SaveThenOpenInAFreshProgramRestoresEveryFieldAndObject
     EXPECT_EQ(l.FontOpenCombo->currentText(), "Hershey Sans");
     EXPECT_EQ(l.starked->value(), 4);
     EXPECT_TRUE(l.CreateLinesForPointsCheck->isChecked());
+    StencilPage& p = *main.stencilPage();
+    EXPECT_EQ(p.textLines(), (QStringList{"OPEN", "DOOR"}));
+    EXPECT_TRUE(p.schabcenter->isChecked());
+    EXPECT_FALSE(p.schableft->isChecked());
+    EXPECT_TRUE(p.schabitalic->isChecked());
+    EXPECT_EQ(p.StegBreitEd->value(), 22);
+    EXPECT_EQ(p.StegVerschiebenED->value(), -7);
+    EXPECT_EQ(p.keinestege->text(), "IJ");
+    EXPECT_FALSE(p.StegeNurWennNoetig->isChecked());
+    EXPECT_EQ(p.FontHeight3Ed->value(), 3.5);
     const auto& objects = main.designerPage()->sheet().objects();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[1], object(1, "Arial", "B", -20));

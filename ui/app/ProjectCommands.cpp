@@ -4,6 +4,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/designer/DesignerPage.h"
 #include "ui/singleline/SingleLinePage.h"
+#include "ui/stencil/StencilPage.h"
 #include "ui/textpage/KreisForm.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/widgets/AppContext.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QToolButton>
@@ -106,6 +108,24 @@ ProjectState ProjectCommands::gather() const
     s.singleLineDxfHeight = l.FontHeight2Ed->value();
     s.singleLineArcs = l.arcscheck2->isChecked();
     s.pointsAsShortLines = l.CreateLinesForPointsCheck->isChecked();
+    const StencilPage& p = *window_.stencilPage();
+    s.stencilText = project::joinLines(p.textLines());
+    s.stencilLeft = p.schableft->isChecked();
+    s.stencilCentre = p.schabcenter->isChecked();
+    s.stencilRight = p.schabright->isChecked();
+    s.stencilBold = p.schabfett->isChecked();
+    s.stencilItalic = p.schabitalic->isChecked();
+    s.stencilFont = p.FontComboBox2->currentText();
+    s.stencilSubdivision = p.Anzlinien3->currentIndex();
+    s.stencilLineSpacing = p.ZeilenabstandSchab->value();
+    s.stencilBridgeShift = p.StegVerschiebenED->value();
+    s.stencilCharSpacing = p.CharSpace3Ed->value();
+    s.stencilScreenResolution = p.SchirmresSchab->value();
+    s.stencilOutputResolution = p.AusgaberesSchab->value();
+    s.stencilBridgeWidth = p.StegBreitEd->value();
+    s.stencilNoBridgesAt = p.keinestege->text();
+    s.stencilBridgesOnlyWhereNeeded = p.StegeNurWennNoetig->isChecked();
+    s.stencilDxfHeight = p.FontHeight3Ed->value();
     s.objects = window_.designerPage()->sheet().objects();
     return s;
 }
@@ -152,7 +172,26 @@ void ProjectCommands::apply(const ProjectState& s)
     l.FontHeight2Ed->setValue(s.singleLineDxfHeight);
     l.arcscheck2->setChecked(s.singleLineArcs);
     l.CreateLinesForPointsCheck->setChecked(s.pointsAsShortLines);
+    StencilPage& p = *window_.stencilPage();
+    setText(p.Memo5, s.stencilText);
+    setAlignment(p.schableft, p.schabcenter, p.schabright, s.stencilLeft, s.stencilCentre, s.stencilRight);
+    p.schabfett->setChecked(s.stencilBold);
+    p.schabitalic->setChecked(s.stencilItalic);
+    const int stencilFace = p.FontComboBox2->findText(s.stencilFont, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (stencilFace >= 0)
+        p.FontComboBox2->setCurrentIndex(stencilFace);
+    setSubdivision(p.Anzlinien3, s.stencilSubdivision);
+    p.ZeilenabstandSchab->setValue(s.stencilLineSpacing);
+    p.StegVerschiebenED->setValue(s.stencilBridgeShift);
+    p.CharSpace3Ed->setValue(s.stencilCharSpacing);
+    p.SchirmresSchab->setValue(s.stencilScreenResolution);
+    p.AusgaberesSchab->setValue(s.stencilOutputResolution);
+    p.StegBreitEd->setValue(s.stencilBridgeWidth);
+    p.keinestege->setText(s.stencilNoBridgesAt);
+    p.StegeNurWennNoetig->setChecked(s.stencilBridgesOnlyWhereNeeded);
+    p.FontHeight3Ed->setValue(s.stencilDxfHeight);
     window_.designerPage()->setObjects(s.objects);
+    p.repaintPreview();
     t.repaintPreview();
     l.repaintPreview();
 }
