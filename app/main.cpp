@@ -3,7 +3,7 @@
 #include "frame/CommandLineJob.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/WindowSet.h"
-#include "ui/cnc/CNCForm.h"
+#include "ui/cnc/CncEditorWindow.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/WindowSet.h"
 #include "ui/dxfeditor/DxfEditorWindow.h"
@@ -83,7 +83,7 @@ void openCncEditor(WindowSet& windows, const QStringList& files)
     // The translation pass runs before the file is loaded, so the caption
     // with the file name is never looked up as a text.
     windows.mainWindow().startUp();
-    auto* cnc = windows.get<CNCForm>(QStringLiteral("TCNCForm"));
+    auto* cnc = windows.get<CncEditorWindow>(QStringLiteral("TCNCForm"));
     cnc->show();
     if (!files.isEmpty())
         cnc->OpenFileWithName(files.first());

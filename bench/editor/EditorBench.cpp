@@ -2,9 +2,9 @@
 // screen, jumping to the end, inserting in the middle, and a search that
 // finds nothing. The file is generated in the temporary folder and removed
 // at the end.
-#include "editor/TMemory.h"
+#include "editor/BlockStore.h"
 #include "editor/TextSearch.h"
-#include "ui/editor/TextEditorLF.h"
+#include "ui/editor/TextEditor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,13 +78,13 @@ public:
     }
 };
 
-void paintNow(TTextEditorLF& editor)
+void paintNow(TextEditor& editor)
 {
     editor.viewport()->repaint();
 }
 
 struct Window {
-    Window() : editor(nullptr, TMemory::kBlockSize)
+    Window() : editor(nullptr, BlockStore::kBlockSize)
     {
         editor.resize(1000, 700);
         editor.viewport()->installEventFilter(&counter);
@@ -95,7 +95,7 @@ struct Window {
             QApplication::processEvents();
     }
     PaintCounter counter;
-    TTextEditorLF editor;
+    TextEditor editor;
 };
 
 void BM_OpenAndPaintFirstScreen(benchmark::State& state)
@@ -157,7 +157,7 @@ void BM_InsertCharacterInTheMiddle(benchmark::State& state)
 void BM_SearchNotFound(benchmark::State& state)
 {
     QString error;
-    auto mem = TMemory::openFile(bigFile(), &error);
+    auto mem = BlockStore::openFile(bigFile(), &error);
     if (!mem) {
         state.SkipWithError("cannot open the 1 GiB file");
         return;

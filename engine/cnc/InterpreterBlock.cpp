@@ -115,7 +115,7 @@ void GcodeInterpreter::executeBlock()
     ExpressionContext ctx = expressionContext();
     if (block.find('#') != std::string::npos) {
         executeAssignments(block, ctx, comments_.open, assigned);
-        VariablenEinsetzen(block, ctx);
+        substituteVariables(block, ctx);
     }
     vars_.commitBlock();
     readWords(block);

@@ -17,7 +17,7 @@ struct MacroAssignment {
 };
 
 // Finds and executes every assignment #n = expression of a block (after its
-// brackets were evaluated, before VariablenEinsetzen): the values go to nva,
+// brackets were evaluated, before substituteVariables): the values go to nva,
 // and the assignments are cut out of block. An expression ends at a comment
 // bracket, at the next assignment, at the end of the block, or at a letter
 // that is neither an operator nor a function name (so "#1=5G1X2" keeps

@@ -473,7 +473,7 @@ std::size_t matchingBracket(std::string_view text, std::size_t open, char openCh
     return std::string_view::npos;
 }
 
-void VariablenEinsetzen(std::string& text, ExpressionContext& ctx)
+void substituteVariables(std::string& text, ExpressionContext& ctx)
 {
     if (text.find('#') == std::string::npos)
         return;
@@ -528,7 +528,7 @@ std::string HandleExpression(std::string_view input, ExpressionContext& ctx)
             ++k;
         if (k == input.size() && k > digitsAt) {
             std::string text(input);
-            VariablenEinsetzen(text, ctx);
+            substituteVariables(text, ctx);
             if (settled(text))
                 return text;
         }
@@ -548,7 +548,7 @@ std::string HandleExpression(std::string_view input, ExpressionContext& ctx)
         if (ctx.mathError)
             break;
         const bool references = text.find('#') != std::string::npos;
-        VariablenEinsetzen(text, ctx);
+        substituteVariables(text, ctx);
         if (settled(text))
             break; // a plain number: the operators and another round leave it
         changed = operatorsPass(text, budget, ctx.numbers) || references || changed;

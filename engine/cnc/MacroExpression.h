@@ -59,7 +59,7 @@ double applyMacroOperator(std::size_t index, double l, double r);
 std::string HandleExpression(std::string_view text, ExpressionContext& context);
 
 // Replaces every variable reference (#n, ##n …) by its formatted value.
-void VariablenEinsetzen(std::string& text, ExpressionContext& context);
+void substituteVariables(std::string& text, ExpressionContext& context);
 
 // Index of the bracket closing the one at open, or npos.
 std::size_t matchingBracket(std::string_view text, std::size_t open, char openChar, char closeChar);

@@ -18,7 +18,7 @@ bool sameFile(const QString& a, const QString& b)
 } // namespace
 
 EditorDocument::EditorDocument(qint64 blockSize)
-    : blockSize_(blockSize), mem_(std::make_unique<TMemory>(blockSize))
+    : blockSize_(blockSize), mem_(std::make_unique<BlockStore>(blockSize))
 {
 }
 
@@ -33,7 +33,7 @@ void EditorDocument::resetDocumentState()
 
 void EditorDocument::NewItNow()
 {
-    mem_ = std::make_unique<TMemory>(blockSize_);
+    mem_ = std::make_unique<BlockStore>(blockSize_);
     undo_.clear();
     resetDocumentState();
 }
@@ -47,7 +47,7 @@ void EditorDocument::FileNew()
 
 bool EditorDocument::OpenFileWithName(const QString& name, QString* error)
 {
-    std::unique_ptr<TMemory> opened = TMemory::openFile(name, error, blockSize_);
+    std::unique_ptr<BlockStore> opened = BlockStore::openFile(name, error, blockSize_);
     if (!opened)
         return false;
     mem_ = std::move(opened);
@@ -88,7 +88,7 @@ bool EditorDocument::SaveAsFile(const QString& name, QString* error,
             mem_->reopenFile(nullptr);
         return false;
     }
-    std::unique_ptr<TMemory> reopened = TMemory::openFile(name, nullptr, blockSize_);
+    std::unique_ptr<BlockStore> reopened = BlockStore::openFile(name, nullptr, blockSize_);
     if (reopened)
         mem_ = std::move(reopened);
     afilename = name;

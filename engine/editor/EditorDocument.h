@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/LineSource.h"
-#include "editor/TMemory.h"
+#include "editor/BlockStore.h"
 #include "editor/TextSearch.h"
 #include "editor/UndoList.h"
 
@@ -17,10 +17,10 @@
 // the text operations use. The control adds painting, keys and dialogs.
 class EditorDocument : public LineSource {
 public:
-    explicit EditorDocument(qint64 blockSize = TMemory::kBlockSize);
+    explicit EditorDocument(qint64 blockSize = BlockStore::kBlockSize);
     ~EditorDocument() override;
 
-    TMemory& mem() { return *mem_; }
+    BlockStore& mem() { return *mem_; }
     qint64 size() const { return mem_->size(); }
 
     // --- Document
@@ -135,7 +135,7 @@ private:
     void invalidateCache() { cachePos_ = -1; }
 
     qint64 blockSize_;
-    std::unique_ptr<TMemory> mem_;
+    std::unique_ptr<BlockStore> mem_;
     UndoList undo_;
     QString afilename;
     bool changed = false;

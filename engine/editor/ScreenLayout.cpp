@@ -1,6 +1,6 @@
 #include "editor/ScreenLayout.h"
 
-#include "editor/TMemory.h"
+#include "editor/BlockStore.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ bool walkRows(const char* data, qint64 n, qint64 base, int pw, OnRow onRow)
 
 } // namespace
 
-void ScreenLayout::build(TMemory& mem, qint64 top, int pw, int maxRows)
+void ScreenLayout::build(BlockStore& mem, qint64 top, int pw, int maxRows)
 {
     top = std::clamp<qint64>(top, 0, mem.size());
     const qint64 want = std::max<qint64>(kWindowBytes, qint64(std::max(pw, 1)) * std::max(maxRows, 0) + 2);
@@ -123,7 +123,7 @@ void ScreenLayout::build(const QByteArray& data, qint64 top, int pw, int maxRows
     }
 }
 
-qint64 ScreenLayout::textStart(TMemory& mem)
+qint64 ScreenLayout::textStart(BlockStore& mem)
 {
     return mem.size() >= kByteOrderMarkSize && mem.getdata(0, kByteOrderMarkSize) == QByteArray(kByteOrderMark)
                ? kByteOrderMarkSize
@@ -185,7 +185,7 @@ qint64 ScreenLayout::rowEndPosition(int row) const
     return positionAt(row, pw_ - 1);
 }
 
-qint64 ScreenLayout::lineStartOf(TMemory& mem, qint64 pos, qint64 limit)
+qint64 ScreenLayout::lineStartOf(BlockStore& mem, qint64 pos, qint64 limit)
 {
     pos = std::clamp<qint64>(pos, 0, mem.size());
     // An LF after a CR belongs to the CR's line.
@@ -209,7 +209,7 @@ qint64 ScreenLayout::lineStartOf(TMemory& mem, qint64 pos, qint64 limit)
     return stop;
 }
 
-qint64 ScreenLayout::rowStartOf(TMemory& mem, qint64 pos, int pw, qint64 limit)
+qint64 ScreenLayout::rowStartOf(BlockStore& mem, qint64 pos, int pw, qint64 limit)
 {
     pos = std::clamp<qint64>(pos, 0, mem.size());
     const qint64 from = lineStartOf(mem, pos, limit);
@@ -227,7 +227,7 @@ qint64 ScreenLayout::rowStartOf(TMemory& mem, qint64 pos, int pw, qint64 limit)
     return found;
 }
 
-qint64 ScreenLayout::rowsBack(TMemory& mem, qint64 top, int rows, int pw)
+qint64 ScreenLayout::rowsBack(BlockStore& mem, qint64 top, int rows, int pw)
 {
     qint64 result = std::clamp<qint64>(top, 0, mem.size());
     int remaining = rows;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class TMemory;
+class BlockStore;
 
 // The cell map of the editor's screen: which document byte sits in which
 // character cell. Painting, the caret, cursor keys and mouse hits are all
@@ -20,11 +20,11 @@ public:
     static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
     static constexpr int kByteOrderMarkSize = 3;
     // Where the document's text starts: after a byte-order mark.
-    static qint64 textStart(TMemory& mem);
+    static qint64 textStart(BlockStore& mem);
 
     // Lays out the document from top (a row start) for a screen of pw map
     // columns and maxRows rows.
-    void build(TMemory& mem, qint64 top, int pw, int maxRows);
+    void build(BlockStore& mem, qint64 top, int pw, int maxRows);
     // The same over bytes already read (data starts at document offset top;
     // atEnd says the document ends after data).
     void build(const QByteArray& data, qint64 top, int pw, int maxRows, bool atEnd);
@@ -54,11 +54,11 @@ public:
 
     // Offset of the first byte of the row that contains pos, laying out
     // from the start of pos's line (searched at most `limit` bytes back).
-    static qint64 rowStartOf(TMemory& mem, qint64 pos, int pw, qint64 limit = 65536);
+    static qint64 rowStartOf(BlockStore& mem, qint64 pos, int pw, qint64 limit = 65536);
     // Row start n rows above top (fewer at the document start).
-    static qint64 rowsBack(TMemory& mem, qint64 top, int rows, int pw);
+    static qint64 rowsBack(BlockStore& mem, qint64 top, int rows, int pw);
     // Start of the line that holds pos.
-    static qint64 lineStartOf(TMemory& mem, qint64 pos, qint64 limit = 65536);
+    static qint64 lineStartOf(BlockStore& mem, qint64 pos, qint64 limit = 65536);
 
 private:
     int pw_ = 1;

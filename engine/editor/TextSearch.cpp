@@ -1,6 +1,6 @@
 #include "editor/TextSearch.h"
 
-#include "editor/TMemory.h"
+#include "editor/BlockStore.h"
 
 #include <algorithm>
 #include <array>
@@ -126,7 +126,7 @@ const char* BytePattern::find(const char* first, const char* last) const
     return nullptr;
 }
 
-SearchRun::SearchRun(TMemory& mem, QByteArrayView pattern, qint64 from, bool caseSensitive, bool backward)
+SearchRun::SearchRun(BlockStore& mem, QByteArrayView pattern, qint64 from, bool caseSensitive, bool backward)
     : mem_(mem), pattern_(pattern, caseSensitive), backward_(backward)
 {
     const qint64 m = pattern_.size();
@@ -228,14 +228,14 @@ qint64 runToEnd(SearchRun& run, const SearchProgress& progress, bool* cancelled)
 
 } // namespace
 
-qint64 searchForward(TMemory& mem, QByteArrayView pattern, qint64 from, bool caseSensitive,
+qint64 searchForward(BlockStore& mem, QByteArrayView pattern, qint64 from, bool caseSensitive,
                      const SearchProgress& progress, bool* cancelled)
 {
     SearchRun run(mem, pattern, std::max<qint64>(0, from), caseSensitive, false);
     return runToEnd(run, progress, cancelled);
 }
 
-qint64 searchBackward(TMemory& mem, QByteArrayView pattern, qint64 before, bool caseSensitive,
+qint64 searchBackward(BlockStore& mem, QByteArrayView pattern, qint64 before, bool caseSensitive,
                       const SearchProgress& progress, bool* cancelled)
 {
     SearchRun run(mem, pattern, before, caseSensitive, true);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class TMemory;
+class BlockStore;
 
 // Called now and then with the bytes looked at so far; false cancels.
 using SearchProgress = std::function<bool(qint64 done, qint64 total)>;
@@ -51,7 +51,7 @@ private:
 // before from. The document must not change while the run is unfinished.
 class SearchRun {
 public:
-    SearchRun(TMemory& mem, QByteArrayView pattern, qint64 from, bool caseSensitive, bool backward);
+    SearchRun(BlockStore& mem, QByteArrayView pattern, qint64 from, bool caseSensitive, bool backward);
     ~SearchRun();
 
     // Looks at about budget more bytes; true once the run is finished.
@@ -66,7 +66,7 @@ private:
     bool stepForward();
     bool stepBackward();
 
-    TMemory& mem_;
+    BlockStore& mem_;
     BytePattern pattern_;
     bool backward_;
     qint64 next_;   // forward: next window start; backward: next window end
@@ -80,9 +80,9 @@ private:
 
 // First match starting at or after from; -1 when there is none (or the
 // search was cancelled, which sets cancelled).
-qint64 searchForward(TMemory& mem, QByteArrayView pattern, qint64 from, bool caseSensitive,
+qint64 searchForward(BlockStore& mem, QByteArrayView pattern, qint64 from, bool caseSensitive,
                      const SearchProgress& progress = {}, bool* cancelled = nullptr);
 
 // Last match that ends at or before `before`; -1 when there is none.
-qint64 searchBackward(TMemory& mem, QByteArrayView pattern, qint64 before, bool caseSensitive,
+qint64 searchBackward(BlockStore& mem, QByteArrayView pattern, qint64 before, bool caseSensitive,
                       const SearchProgress& progress = {}, bool* cancelled = nullptr);

@@ -1,6 +1,6 @@
 #include "editor/UndoList.h"
 
-#include "editor/TMemory.h"
+#include "editor/BlockStore.h"
 
 void UndoList::clear()
 {
@@ -120,7 +120,7 @@ void UndoList::recordInsertion(qint64 pos, QByteArrayView inserted, qint64 top)
     add(UndoRecord::Insertion, pos, top).bytes = inserted.toByteArray();
 }
 
-std::optional<UndoList::Step> UndoList::Undo(TMemory& mem)
+std::optional<UndoList::Step> UndoList::Undo(BlockStore& mem)
 {
     if (!CanUndo())
         return std::nullopt;
@@ -152,7 +152,7 @@ std::optional<UndoList::Step> UndoList::Undo(TMemory& mem)
     return step;
 }
 
-std::optional<UndoList::Step> UndoList::ReDo(TMemory& mem)
+std::optional<UndoList::Step> UndoList::ReDo(BlockStore& mem)
 {
     if (!CanRedo())
         return std::nullopt;

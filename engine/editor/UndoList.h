@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-class TMemory;
+class BlockStore;
 
 // One byte-level edit as undo records it.
 struct UndoRecord {
@@ -64,8 +64,8 @@ public:
     bool CanRedo() const { return undone_ < records_.size(); }
 
     // Replays one group (or one record with onlyonestep) on mem.
-    std::optional<Step> Undo(TMemory& mem);
-    std::optional<Step> ReDo(TMemory& mem);
+    std::optional<Step> Undo(BlockStore& mem);
+    std::optional<Step> ReDo(BlockStore& mem);
 
     bool onlyonestep = false;
     // While set nothing is recorded.

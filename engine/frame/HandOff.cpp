@@ -16,7 +16,7 @@ QByteArray handOffFileContents(const QStringList& lines)
     return out;
 }
 
-QString Overtakestrstomemo(const AppFolders& folders, const QStringList& lines, const HandOffTarget& target)
+QString loadProgramIntoEditor(const AppFolders& folders, const QStringList& lines, const HandOffTarget& target)
 {
     const QByteArray contents = handOffFileContents(lines);
     const QString main = folders.writablePath(QString::fromUtf16(kHandOffFileName));

@@ -26,4 +26,4 @@ QByteArray handOffFileContents(const QStringList& lines);
 // once more. Returns the file the editor got, or an empty string when every
 // attempt failed — the caller reports that rather than leaving the editor
 // silently empty.
-QString Overtakestrstomemo(const AppFolders& folders, const QStringList& lines, const HandOffTarget& target);
+QString loadProgramIntoEditor(const AppFolders& folders, const QStringList& lines, const HandOffTarget& target);

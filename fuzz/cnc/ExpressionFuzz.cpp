@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExpressionContext ctx2(vars, &clock);
     std::string block = text;
     executeAssignments(block, ctx2, '(', nullptr);
-    VariablenEinsetzen(block, ctx2);
+    substituteVariables(block, ctx2);
     vars.commitBlock();
     return 0;
 }

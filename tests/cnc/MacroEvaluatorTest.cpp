@@ -157,7 +157,7 @@ TEST(HandleExpression, OtherBracketsSwapTheRoles)
     EXPECT_EQ(HandleExpression("(1+2)*SQRT(4)", ctx), "6");
 }
 
-TEST(VariablenEinsetzen, ReferencesIndirectionAndRange)
+TEST(substituteVariables, ReferencesIndirectionAndRange)
 {
     MacroVariables vars;
     vars.setVa(1, 5);
@@ -179,12 +179,12 @@ TEST(VariablenEinsetzen, ReferencesIndirectionAndRange)
     };
     for (const Case& c : cases) {
         std::string text = c.expression;
-        VariablenEinsetzen(text, ctx);
+        substituteVariables(text, ctx);
         EXPECT_EQ(text, c.result) << c.expression;
     }
 }
 
-TEST(VariablenEinsetzen, SpecialVariablesComeFromTheClock)
+TEST(substituteVariables, SpecialVariablesComeFromTheClock)
 {
     MacroVariables vars;
     MacroClock clock;
@@ -194,7 +194,7 @@ TEST(VariablenEinsetzen, SpecialVariablesComeFromTheClock)
     clock.time = [] { return 90502LL; };
     ExpressionContext ctx(vars, &clock);
     std::string text = "#3001 #3002 #3011 #3012";
-    VariablenEinsetzen(text, ctx);
+    substituteVariables(text, ctx);
     EXPECT_EQ(text, "22136 14 20260307 90502");
     EXPECT_EQ(vars.va(3002), 14);
 }

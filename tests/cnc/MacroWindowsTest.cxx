@@ -1,8 +1,8 @@
 #include "cnc/MacroVariables.h"
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
-#include "ui/macro/AusdruckberechnenForm.h"
-#include "ui/macro/ShowVariablesForm.h"
+#include "ui/macro/ExpressionCalculatorDialog.h"
+#include "ui/macro/VariablesWindow.h"
 #include "ui/widgets/AppContext.h"
 
 #include <QLineEdit>
@@ -43,7 +43,7 @@ TEST(MacroWindows, VariablesShowsWhatIsNotZeroBeforeTheLastBlock)
     vars.commitBlock();
     vars.assign(3, 4);
     vars.commitBlock(); // #3 was 0 before this block: ova shows it as 0
-    ShowVariablesForm form(w.context);
+    VariablesWindow form(w.context);
     form.setVariables(vars);
     EXPECT_EQ(items(form.list()), (QStringList{"Alle Variablen 1-999, die nicht 0 sind:", "1: 2.5"}));
     form.appendAssignment(3, 4);
@@ -56,7 +56,7 @@ TEST(MacroWindows, CalculatorUsesTheVariablesOfTheLastRun)
     Windows w;
     MacroVariables vars;
     vars.setVa(1, 3);
-    AusdruckberechnenForm form(w.context);
+    ExpressionCalculatorDialog form(w.context);
     form.setVariables(vars);
     QTest::keyClicks(form.expressionEdit(), "#1 * 2 (comment) + ");
     QTest::mouseClick(form.button("SQR"), Qt::LeftButton);

@@ -141,9 +141,9 @@ TEST(DxfOptionsPage, ControlsHaveTheirNamesCaptionsAndStartValues)
         }
         EXPECT_TRUE(hasLabel(page, QString::fromUtf8(v.caption))) << v.caption;
     }
-    EXPECT_EQ(page.SkalierenEd->singleStep(), 10);
-    EXPECT_EQ(page.ZeileNrEd->decimals(), 0);
-    EXPECT_EQ(page.WarteED->decimals(), 0);
+    EXPECT_EQ(page.scaleSpin->singleStep(), 10);
+    EXPECT_EQ(page.waitEveryNthLineSpin->decimals(), 0);
+    EXPECT_EQ(page.waitTimeSpin->decimals(), 0);
     EXPECT_TRUE(hasLabel(page, "ms"));
 
     if (auto* decimals = control<QSpinBox>(page, "NachkommaEd")) {
@@ -181,12 +181,12 @@ TEST(DxfOptionsPage, OptionsFollowWhatTheUserChanges)
         QTest::keyClicks(edit, QString::fromLatin1(text));
         edit->interpretText();
     };
-    type(page.SkalierenEd, "250");
-    type(page.VorschubEd, "0.25");
-    type(page.SicherEd, "-2.5");
-    type(page.NachkommaEd, "7");
-    type(page.ZeileNrEd, "10000000000");
-    type(page.WarteED, "500");
+    type(page.scaleSpin, "250");
+    type(page.feedSpin, "0.25");
+    type(page.safeHeightSpin, "-2.5");
+    type(page.decimalsSpin, "7");
+    type(page.waitEveryNthLineSpin, "10000000000");
+    type(page.waitTimeSpin, "500");
     QTest::mouseClick(page.SetWidthCheck, Qt::LeftButton);
     page.IncludeWaitTimesCheck->setChecked(true);
     page.LaserOnEd->setText(QStringLiteral("LASER ON"));
@@ -240,14 +240,14 @@ TEST(DxfOptionsPage, StartTextsResetTheEightValueFieldsOnly)
     expected.ystarted = start.ystarted;
     expected.breite = start.breite;
     EXPECT_EQ(page.options(true), expected);
-    EXPECT_EQ(page.LangAnschnittEd->value(), 10);
-    EXPECT_EQ(page.LangSchnittKreisEd->value(), 20);
-    EXPECT_EQ(page.SicherEd->value(), -1);
-    EXPECT_EQ(page.FraesTiefe->value(), 1);
-    EXPECT_EQ(page.VorschubEd->value(), 0.5);
-    EXPECT_EQ(page.XStartED->value(), 0);
-    EXPECT_EQ(page.YStartEd->value(), 0);
-    EXPECT_EQ(page.BreitEd->value(), 100);
+    EXPECT_EQ(page.leadInLengthSpin->value(), 10);
+    EXPECT_EQ(page.leadInArcLengthSpin->value(), 20);
+    EXPECT_EQ(page.safeHeightSpin->value(), -1);
+    EXPECT_EQ(page.depthSpin->value(), 1);
+    EXPECT_EQ(page.feedSpin->value(), 0.5);
+    EXPECT_EQ(page.startXSpin->value(), 0);
+    EXPECT_EQ(page.startYSpin->value(), 0);
+    EXPECT_EQ(page.widthSpin->value(), 100);
 }
 
 TEST(DxfOptionsPage, TheOptionsFileCarriesItsFiveValues)
@@ -261,11 +261,11 @@ TEST(DxfOptionsPage, TheOptionsFileCarriesItsFiveValues)
     file.langschn = 4;
     file.langschnkreis = 6.5;
     page.takeFileValues(file);
-    EXPECT_EQ(page.SicherEd->value(), 7.5);
-    EXPECT_EQ(page.FraesTiefe->value(), -1.25);
-    EXPECT_EQ(page.VorschubEd->value(), 300);
-    EXPECT_EQ(page.LangAnschnittEd->value(), 4);
-    EXPECT_EQ(page.LangSchnittKreisEd->value(), 6.5);
+    EXPECT_EQ(page.safeHeightSpin->value(), 7.5);
+    EXPECT_EQ(page.depthSpin->value(), -1.25);
+    EXPECT_EQ(page.feedSpin->value(), 300);
+    EXPECT_EQ(page.leadInLengthSpin->value(), 4);
+    EXPECT_EQ(page.leadInArcLengthSpin->value(), 6.5);
 
     CncWindowOptions back;
     back.portIndexes = file.portIndexes;

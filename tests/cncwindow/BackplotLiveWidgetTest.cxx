@@ -8,7 +8,7 @@
 #include "texttable/TextTable.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
-#include "ui/editor/TextEditorLF.h"
+#include "ui/editor/TextEditor.h"
 #include "ui/widgets/AppContext.h"
 
 #include <QCoreApplication>
@@ -47,7 +47,7 @@ TEST(BackplotLiveWidget, ARunInSlicesShowsWhatOneRedrawShows)
     SettingsStore store(dir.filePath("settings.ini"));
     AppContext context{AppFolders{dir.path(), dir.path()}, texts, store};
     context.commandLine = true;
-    TTextEditorLF editor;
+    TextEditor editor;
     BackplotWidget view;
     view.resize(500, 400);
     BackplotRun run{context, editor, view};

@@ -7,9 +7,9 @@
 #include "ui/cnc/BackplotPage.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
-#include "ui/cnc/OptionenForm.h"
-#include "ui/cnc/PrintForm.h"
-#include "ui/editor/TextEditorLF.h"
+#include "ui/cnc/ViewSettingsDialog.h"
+#include "ui/cnc/PicturePrintDialog.h"
+#include "ui/editor/TextEditor.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/TranslateAll.h"
 
@@ -42,7 +42,7 @@ struct Plot {
     TextTable texts;
     SettingsStore store;
     AppContext context;
-    TTextEditorLF editor;
+    TextEditor editor;
     BackplotWidget view;
     BackplotRun run{context, editor, view};
 };
@@ -138,12 +138,12 @@ TEST(BackplotWidget, EveryTextOfThePageHasATranslation)
     Plot p;
     ShippedTexts watch(p.texts);
     ASSERT_TRUE(watch.loaded());
-    auto* editor = new TTextEditorLF;
+    auto* editor = new TextEditor;
     BackplotPage page(p.context, editor);
     TranslateAll(p.texts, &page);
-    PrintForm print(p.context);
+    PicturePrintDialog print(p.context);
     TranslateAll(p.texts, &print);
-    OptionenForm options(p.context);
+    ViewSettingsDialog options(p.context);
     TranslateAll(p.texts, &options);
     EXPECT_GT(watch.seen().size(), 25u);
     EXPECT_TRUE(watch.withoutEnglish().isEmpty()) << watch.withoutEnglish().join(QLatin1Char('\n')).toStdString();
@@ -163,7 +163,7 @@ TEST(BackplotWidget, DxfExportWritesTheRunAndReportsAFileThatCannotBeWritten)
     Plot p;
     RecordingPrompts prompts;
     p.context.prompts = &prompts;
-    auto* editor = new TTextEditorLF;
+    auto* editor = new TextEditor;
     BackplotPage page(p.context, editor);
     editor->insertText("G0 X1 Y2\nG1 X3\n");
     page.run()->runNow();
@@ -189,12 +189,12 @@ TEST(BackplotWidget, PrintingPutsThePictureOnAPage)
     Plot p;
     RecordingPrompts prompts;
     p.context.prompts = &prompts;
-    auto* editor = new TTextEditorLF;
+    auto* editor = new TextEditor;
     BackplotPage page(p.context, editor);
     page.resize(600, 400);
     editor->insertText("G1 X10 Y10\n");
     page.run()->runNow();
-    PrintForm dialog(p.context);
+    PicturePrintDialog dialog(p.context);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = p.dir.filePath("plot.pdf");
@@ -215,7 +215,7 @@ TEST(BackplotWidget, OptionsKeepColoursAndFontSize)
 {
     Plot p;
     {
-        OptionenForm form(p.context);
+        ViewSettingsDialog form(p.context);
         EXPECT_EQ(form.colors().g0, 0x00ACFFu);
         QColor offered;
         form.chooseColor = [&](const QColor& current) {
@@ -231,7 +231,7 @@ TEST(BackplotWidget, OptionsKeepColoursAndFontSize)
         form.setFontSize(17);
         form.save();
     }
-    OptionenForm again(p.context);
+    ViewSettingsDialog again(p.context);
     again.restore();
     EXPECT_EQ(again.colors().g2, 0x010203u);
     EXPECT_EQ(again.colors().g3, 0xFF0000u);

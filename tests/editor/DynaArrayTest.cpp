@@ -1,4 +1,4 @@
-#include "editor/TDynaArray.h"
+#include "editor/RecordArray.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ struct Rec {
 
 TEST(DynaArray, StorageGrowsAndShrinksInWholeQuanta)
 {
-    TDynaArray<Rec> array;
+    RecordArray<Rec> array;
     EXPECT_EQ(array.capacity(), 0u);
     for (int i = 0; i < 100; ++i)
         array.Add()->a = i;
@@ -33,7 +33,7 @@ TEST(DynaArray, StorageGrowsAndShrinksInWholeQuanta)
 TEST(DynaArray, InsertDeleteAndCursor)
 {
     Rec* outer = reinterpret_cast<Rec*>(1);
-    TDynaArray<Rec> array(&outer);
+    RecordArray<Rec> array(&outer);
     EXPECT_EQ(outer, nullptr);
     array.Add()->a = 1;
     array.Add()->a = 3;
@@ -65,12 +65,12 @@ TEST(DynaArray, InsertDeleteAndCursor)
 
 TEST(DynaArray, Iteration)
 {
-    TDynaArray<Rec> empty;
+    RecordArray<Rec> empty;
     EXPECT_FALSE(empty.WhileNext());
     empty.First();
     EXPECT_FALSE(empty.WhileNext());
 
-    TDynaArray<Rec> array;
+    RecordArray<Rec> array;
     for (int i = 0; i < 250; ++i)
         array.Add()->a = i;
     int seen = 0;

@@ -19,12 +19,12 @@ TEST(EditorClipboard, NulBytesTravelInThePrivateFormatOnly)
     EditorWindow w;
     const QByteArray bytes("A\0B\0C", 5);
     w.load(bytes);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(e, Qt::Key_K, Qt::ControlModifier);
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    ASSERT_TRUE(data->hasFormat(TTextEditorLF::privateClipboardFormat()));
-    EXPECT_EQ(data->data(TTextEditorLF::privateClipboardFormat()), QByteArray("\5\0\0\0A\0B\0C", 9));
+    ASSERT_TRUE(data->hasFormat(TextEditor::privateClipboardFormat()));
+    EXPECT_EQ(data->data(TextEditor::privateClipboardFormat()), QByteArray("\5\0\0\0A\0B\0C", 9));
     QTest::keyClick(e, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.text(), bytes + bytes);
@@ -33,7 +33,7 @@ TEST(EditorClipboard, NulBytesTravelInThePrivateFormatOnly)
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A"));
-    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(TTextEditorLF::privateClipboardFormat()));
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(TextEditor::privateClipboardFormat()));
 
     // Plain text pastes in the 8-bit code page; cut removes the selection.
     QApplication::clipboard()->setText(QStringLiteral("Ä€"));
@@ -47,7 +47,7 @@ TEST(EditorClipboard, NulBytesTravelInThePrivateFormatOnly)
 
     // A block whose length claims more than it holds inserts what is there.
     auto* lying = new QMimeData;
-    lying->setData(TTextEditorLF::privateClipboardFormat(), QByteArray("\xff\xff\xff\x7fXY", 6));
+    lying->setData(TextEditor::privateClipboardFormat(), QByteArray("\xff\xff\xff\x7fXY", 6));
     QApplication::clipboard()->setMimeData(lying);
     e->setCaretPosition(0);
     e->PasteFromClipBoard();
@@ -58,7 +58,7 @@ TEST(EditorSearch, HexSearchForCrLfAndMessages)
 {
     EditorWindow w;
     w.load("G01 X1\r\nG01 X2\r\n");
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     EditorSearchSettings s;
     s.text = QStringLiteral("0D0a");
     s.hex = true;
@@ -98,9 +98,9 @@ TEST(EditorSearch, ReplaceAllIsOneUndoAndDialogsDriveTheSame)
     EditorWindow w;
     const QByteArray original("G01 X1\r\ng01 X2\r\nG01 X3\r\n");
     w.load(original);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     int changes = 0;
-    QObject::connect(e, &TTextEditorLF::OnChange, [&] { ++changes; });
+    QObject::connect(e, &TextEditor::OnChange, [&] { ++changes; });
     e->SuchenundErsetzen();
     EditorSearchDialog* d = e->replaceDialog();
     ASSERT_TRUE(d && d->isVisible());
@@ -145,7 +145,7 @@ TEST(EditorSearch, RepeatAsksFirstThenGoesOnFromTheCaret)
 {
     EditorWindow w;
     w.load("G01 X1\r\nG01 X2\r\n");
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     e->setCaretPosition(16);
 
     e->Weitersuchen();
@@ -185,7 +185,7 @@ TEST(EditorSearch, GoToPosition)
         text += "N" + QByteArray::number(i).rightJustified(4, '0') + "\r\n";
     EditorWindow w;
     w.load(text);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     EXPECT_TRUE(e->gotoPosition(QStringLiteral("1403"), false));
     EXPECT_EQ(w.caret(), 1403);
     EXPECT_EQ(e->document().posy(), 1400); // the whole row from its start
@@ -210,7 +210,7 @@ TEST(EditorSearch, TextsPassThroughTheOwnersTranslation)
 {
     EditorWindow w;
     w.load("abc");
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     e->setOnNeedTranslation([](const QString& german) {
         if (german == QStringLiteral("Spalte:"))
             return QStringLiteral("Column:");

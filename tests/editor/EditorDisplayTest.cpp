@@ -27,7 +27,7 @@ int countColour(const QImage& image, const QRect& rect, QColor colour, int toler
     return n;
 }
 
-QRect cellAround(TTextEditorLF* e, qint64 pos)
+QRect cellAround(TextEditor* e, qint64 pos)
 {
     const QPoint c = e->cellCenter(pos);
     const QFontMetrics fm(e->editorFont());
@@ -39,7 +39,7 @@ TEST(EditorDisplay, GcodeColoursAndSelectionInversion)
 {
     EditorWindow w;
     w.load("G1 #5=2 (note 7)\r\nX");
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     e->setDoCNCHilight(true);
     QImage image = e->viewport()->grab().toImage();
     EXPECT_GT(countColour(image, cellAround(e, 0), Qt::blue), 0);              // G
@@ -60,7 +60,7 @@ TEST(EditorDisplay, GcodeColoursAndSelectionInversion)
 TEST(EditorDisplay, CaptionFollowsChangesAndSaves)
 {
     EditorWindow w;
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     e->FileNew();
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral("Main - [unbenannt.txt]"));
     QTest::keyClicks(e, "G0");
@@ -105,12 +105,12 @@ TEST(EditorDisplay, LargeFileOpensAndScrollsReadingOnlyWhatIsShown)
             file.write(block);
     }
     EditorWindow w;
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(e->OpenFileWithName(path));
     e->viewport()->repaint();
-    const TMemory& mem = e->document().mem();
+    const BlockStore& mem = e->document().mem();
     EXPECT_LT(mem.bytesReadFromFile(), 100 * 1024);
     const qint64 before = mem.bytesReadFromFile();
     QTest::keyClick(e, Qt::Key_End, Qt::ControlModifier);
@@ -156,7 +156,7 @@ TEST(EditorDisplay, MarkLineSelectsAndShowsTheCurrentLine)
         text += "N" + QByteArray::number(i).rightJustified(3, '0') + "\r\n";
     EditorWindow w;
     w.load(text);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     LineSource& lines = *e;
     ASSERT_TRUE(lines.GetLinenr(250));
     EXPECT_EQ(lines.line(), QByteArray("N250"));

@@ -20,7 +20,7 @@ QByteArray numberedLines(int count)
     return text;
 }
 
-void key(TTextEditorLF* e, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+void key(TextEditor* e, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
     QTest::keyClick(e, k, m);
 }
@@ -29,7 +29,7 @@ TEST(EditorKeys, CaretMovement)
 {
     EditorWindow w;
     w.load(kProgram);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     struct Step {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -62,7 +62,7 @@ TEST(EditorKeys, ShiftSelectsAndTypingReplacesTheSelection)
 {
     EditorWindow w;
     w.load(kProgram);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     key(e, Qt::Key_Right, Qt::ShiftModifier);
     key(e, Qt::Key_Right, Qt::ShiftModifier);
     key(e, Qt::Key_Right, Qt::ShiftModifier);
@@ -92,7 +92,7 @@ TEST(EditorKeys, OverwriteAtCrLfAndBackspaceAtRowStart)
 {
     EditorWindow w;
     w.load(kProgram);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     key(e, Qt::Key_Insert);
     ASSERT_TRUE(e->overwriteMode());
     EXPECT_EQ(e->statusText(), QStringLiteral("Überschreibmodus"));
@@ -123,9 +123,9 @@ TEST(EditorKeys, PageDownStopsAtTheLastPage)
 {
     for (const int lines : {3, 40, 41, 200}) {
         const QByteArray text = numberedLines(lines);
-        EditorWindow w(TMemory::kBlockSize, QSize(400, 200));
+        EditorWindow w(BlockStore::kBlockSize, QSize(400, 200));
         w.load(text);
-        TTextEditorLF* e = w.editor;
+        TextEditor* e = w.editor;
         const int rows = e->screen().maxRows();
         ASSERT_GT(rows, 3);
         key(e, Qt::Key_Right);
@@ -149,7 +149,7 @@ TEST(EditorKeys, ByteOrderMarkIsKeptButNotShown)
     const QByteArray text("\xEF\xBB\xBFG1 X5\r\nY2\r\n");
     EditorWindow w;
     const QString path = w.load(text);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     EXPECT_EQ(w.caret(), 3) << "the caret starts where the text does";
     EXPECT_EQ(e->screen().cell(0, 0), 3) << "the first cell holds the G";
     EXPECT_EQ(e->screen().cell(0, 4), 7);
@@ -171,9 +171,9 @@ TEST(EditorKeys, ByteOrderMarkIsKeptButNotShown)
 TEST(EditorKeys, PagesAndScrollingKeepTheCaretCell)
 {
     const QByteArray text = numberedLines(200);
-    EditorWindow w(TMemory::kBlockSize, QSize(400, 200));
+    EditorWindow w(BlockStore::kBlockSize, QSize(400, 200));
     w.load(text);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     const int rows = e->screen().maxRows();
     ASSERT_GT(rows, 3);
     key(e, Qt::Key_Right);
@@ -201,9 +201,9 @@ TEST(EditorKeys, PagesAndScrollingKeepTheCaretCell)
 
 TEST(EditorKeys, LongRowsScrollSideways)
 {
-    EditorWindow w(TMemory::kBlockSize, QSize(300, 200));
+    EditorWindow w(BlockStore::kBlockSize, QSize(300, 200));
     w.load(QByteArray(300, 'A') + "\r\nB");
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     key(e, Qt::Key_End);
     EXPECT_EQ(w.caret(), 300);
     EXPECT_GT(e->firstColumn(), 0);

@@ -14,7 +14,7 @@ namespace {
 const QByteArray kProgram("G01 X10\r\nY20 Z3\r\nM30\r\n");
 // G01 X10 at 0, Y20 Z3 at 9, M30 at 17
 
-void click(TTextEditorLF* e, QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier)
+void click(TextEditor* e, QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
     QTest::mouseClick(e->viewport(), Qt::LeftButton, m, p);
 }
@@ -23,9 +23,9 @@ TEST(EditorMouse, ClicksPlaceTheCaret)
 {
     EditorWindow w;
     w.load(kProgram);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     int lines = 0;
-    QObject::connect(e, &TTextEditorLF::OnLineChange, [&] { ++lines; });
+    QObject::connect(e, &TextEditor::OnLineChange, [&] { ++lines; });
     const QPoint x = e->cellCenter(4);
     click(e, x - QPoint(2, 0));   // left half of "X"
     EXPECT_EQ(w.caret(), 4);
@@ -57,7 +57,7 @@ TEST(EditorMouse, DragAndDrop)
 {
     EditorWindow w;
     w.load(kProgram);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     auto drag = [&](qint64 from, qint64 to, Qt::KeyboardModifiers m) {
         const QPoint start = e->cellCenter(from);
         const QPoint end = e->cellCenter(to) - QPoint(2, 0);
@@ -93,7 +93,7 @@ TEST(EditorMouse, WheelScrollsARowPer30Units)
         text += "N" + QByteArray::number(i).rightJustified(3, '0') + "\r\n";
     EditorWindow w;
     w.load(text);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     const QPoint at(50, 50);
     QWheelEvent down(at, e->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -110,7 +110,7 @@ TEST(EditorMouse, PopupMenuItemsFollowSelectionAndClipboard)
 {
     EditorWindow w;
     w.load(kProgram);
-    TTextEditorLF* e = w.editor;
+    TextEditor* e = w.editor;
     QApplication::clipboard()->clear();
     auto states = [&] {
         std::unique_ptr<QMenu> menu(e->createPopupMenu(nullptr));

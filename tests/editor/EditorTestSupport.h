@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/TextEditorLF.h"
+#include "ui/editor/TextEditor.h"
 #include "RecordingPrompts.h"
 
 #include <QFile>
@@ -12,8 +12,8 @@ using EditorPrompts = RecordingPrompts;
 
 // An editor control in a shown window of a fixed size.
 struct EditorWindow {
-    explicit EditorWindow(qint64 blockSize = TMemory::kBlockSize, QSize size = QSize(500, 300))
-        : editor(new TTextEditorLF(&window, blockSize))
+    explicit EditorWindow(qint64 blockSize = BlockStore::kBlockSize, QSize size = QSize(500, 300))
+        : editor(new TextEditor(&window, blockSize))
     {
         window.setWindowTitle(QStringLiteral("Main"));
         window.setCentralWidget(editor);
@@ -40,6 +40,6 @@ struct EditorWindow {
 
     QTemporaryDir dir;
     QMainWindow window;
-    TTextEditorLF* editor;
+    TextEditor* editor;
     EditorPrompts prompts;
 };

@@ -1,5 +1,5 @@
 #include "editor/ScreenLayout.h"
-#include "editor/TMemory.h"
+#include "editor/BlockStore.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(ScreenLayout, CaretCellsAndDocumentEnd)
 
 TEST(ScreenLayout, RowSearchesInTheStore)
 {
-    TMemory mem(5);
+    BlockStore mem(5);
     mem.insertdata(0, "line one\r\nabcdefghij\nlast");
     // Wrapped at 4 columns: "abcd" "efgh" "ij\n" start at 10, 14, 18.
     EXPECT_EQ(ScreenLayout::lineStartOf(mem, 15), 10);
@@ -89,7 +89,7 @@ TEST(ScreenLayout, RowSearchesInTheStore)
     EXPECT_EQ(ScreenLayout::rowsBack(mem, 21, 4, 4), 8);   // "ne\r\n" of "line one"
     EXPECT_EQ(ScreenLayout::rowsBack(mem, 21, 100, 4), 0);
 
-    TMemory exact;
+    BlockStore exact;
     exact.insertdata(0, "abcdef");
     EXPECT_EQ(ScreenLayout::rowStartOf(exact, 6, 3), 6); // the end after a full row
 }

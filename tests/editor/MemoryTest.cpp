@@ -1,4 +1,4 @@
-#include "editor/TMemory.h"
+#include "editor/BlockStore.h"
 
 #include "TestSupport.h"
 
@@ -19,14 +19,14 @@ QByteArray pattern(qint64 n)
 
 struct Store {
     QTemporaryDir dir;
-    std::unique_ptr<TMemory> mem;
+    std::unique_ptr<BlockStore> mem;
 
     Store(const QByteArray& content, qint64 blockSize)
     {
         const QString path = dir.filePath(QStringLiteral("doc.nc"));
         testsupport::writeFile(path, content);
         QString error;
-        mem = TMemory::openFile(path, &error, blockSize);
+        mem = BlockStore::openFile(path, &error, blockSize);
         EXPECT_TRUE(mem) << error.toStdString();
     }
 };
@@ -77,7 +77,7 @@ TEST(Memory, DeletingWholeUnreadBlocksReadsNothing)
 
 TEST(Memory, NewDocumentAndEmptyFile)
 {
-    TMemory fresh;
+    BlockStore fresh;
     EXPECT_EQ(fresh.size(), 0);
     EXPECT_EQ(fresh.numbufs(), 1);
     EXPECT_TRUE(fresh.isLoaded(0));
@@ -139,7 +139,7 @@ TEST(Memory, LongInsertionsAreCutIntoBlocks)
     s.mem->insertdata(5000, paste);
     EXPECT_EQ(s.mem->numbufs(), 3 + 25);
     for (qint64 i = 0; i < s.mem->numbufs(); ++i)
-        EXPECT_LE(s.mem->blockLength(i), 4096 * TMemory::kSplitFactor);
+        EXPECT_LE(s.mem->blockLength(i), 4096 * BlockStore::kSplitFactor);
     QByteArray expected = pattern(10000);
     expected.insert(5000, paste);
     EXPECT_EQ(s.mem->getdata(0, s.mem->size()), expected);
@@ -163,7 +163,7 @@ TEST(Memory, ShortReadIsReportedAndReadsAsZero)
 TEST(Memory, OpenFailure)
 {
     QString error;
-    EXPECT_EQ(TMemory::openFile(QStringLiteral("/nonexistent/dir/x.nc"), &error), nullptr);
+    EXPECT_EQ(BlockStore::openFile(QStringLiteral("/nonexistent/dir/x.nc"), &error), nullptr);
     EXPECT_FALSE(error.isEmpty());
 }
 

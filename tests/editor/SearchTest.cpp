@@ -37,7 +37,7 @@ TEST(TextSearch, HexText)
 TEST(TextSearch, ForwardBackwardAcrossChunksAndBlocks)
 {
     // Big enough for several search windows; small blocks.
-    TMemory mem(7);
+    BlockStore mem(7);
     QByteArray content(3 * (1 << 20) + 123, 'x');
     const qint64 a = (1 << 20) - 2; // straddles the first window end
     const qint64 b = 2 * (1 << 20) + 50;

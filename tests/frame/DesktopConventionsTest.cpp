@@ -5,9 +5,9 @@
 #include "FrameFixture.h"
 
 #include "frame/SettingsStore.h"
-#include "ui/cnc/CNCForm.h"
+#include "ui/cnc/CncEditorWindow.h"
 #include "ui/cnc/FileBrowserPage.h"
-#include "ui/cnc/OptionenForm.h"
+#include "ui/cnc/ViewSettingsDialog.h"
 #include "ui/widgets/DesktopConventions.h"
 #include "ui/widgets/QtTranslations.h"
 #include "ui/widgets/StartFolders.h"
@@ -133,7 +133,7 @@ TEST_F(StartFolders, FirstTheDefaultThenTheFolderLastUsed)
 
 TEST_F(FrameFixture, ColourButtonsShowTheirColour)
 {
-    OptionenForm form(*context);
+    ViewSettingsDialog form(*context);
     BackplotColors colors;
     colors.background = 0x102030;
     colors.g1 = 0xFF0000;
@@ -153,7 +153,7 @@ TEST_F(FrameFixture, ColourButtonsShowTheirColour)
 
 TEST_F(FrameFixture, CncEditorShowsItsToolsAsIconsAndListsEveryProgramType)
 {
-    CNCForm form(*context);
+    CncEditorWindow form(*context);
     // The size the window opens with on a 1600 x 1000 screen.
     const int width = 1400;
     const QList<QToolBar*> bars = form.findChildren<QToolBar*>();

@@ -33,7 +33,7 @@ TEST(HandOff, WritesCodePageTextWithCrLfAndLoadsIt)
     QTemporaryDir data;
     const AppFolders folders{data.path(), data.filePath("sub/dir")};
     Attempts attempts;
-    const QString path = Overtakestrstomemo(folders, {"N10 G0 X0", "(Größe)"}, attempts.target());
+    const QString path = loadProgramIntoEditor(folders, {"N10 G0 X0", "(Größe)"}, attempts.target());
     EXPECT_EQ(QFileInfo(path).fileName(), "tempout.cnc");
     EXPECT_EQ(testsupport::readFile(path), QByteArray("N10 G0 X0\r\n(Gr\xF6\xDF" "e)\r\n"));
     EXPECT_EQ(attempts.loaded, QStringList({"tempout.cnc"}));
@@ -47,7 +47,7 @@ TEST(HandOff, FallsBackToNumberedFilesWhenTheFirstCannotBeLoaded)
     Attempts attempts;
     attempts.loadWorks = false;
     attempts.openFailsFor = "tempout0.cnc";
-    const QString path = Overtakestrstomemo(folders, {"G1"}, attempts.target());
+    const QString path = loadProgramIntoEditor(folders, {"G1"}, attempts.target());
     EXPECT_EQ(QFileInfo(path).fileName(), "tempout1.cnc");
     EXPECT_EQ(attempts.opened, QStringList({"tempout0.cnc", "tempout1.cnc"}));
 }
@@ -61,6 +61,6 @@ TEST(HandOff, ReportsFailureWhenNothingCanBeWritten)
     // The data folder lies below a file, so no hand-off file can be made.
     const AppFolders folders{data.path(), data.filePath("file/data")};
     Attempts attempts;
-    EXPECT_TRUE(Overtakestrstomemo(folders, {"G1"}, attempts.target()).isEmpty());
+    EXPECT_TRUE(loadProgramIntoEditor(folders, {"G1"}, attempts.target()).isEmpty());
     EXPECT_TRUE(attempts.loaded.isEmpty());
 }

@@ -5,8 +5,8 @@
 #include "ui/app/LanguageMenu.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/WindowSet.h"
-#include "ui/cnc/CNCForm.h"
-#include "ui/editor/TextEditorLF.h"
+#include "ui/cnc/CncEditorWindow.h"
+#include "ui/editor/TextEditor.h"
 #include "ui/widgets/FormSettings.h"
 
 #include <QAction>
@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, ClosingAsksTheCncEditorAboutItsUnsavedProgramFirst)
     MainWindow& main = windows.mainWindow();
     main.startUp();
     main.show();
-    auto* cnc = windows.get<CNCForm>(QStringLiteral("TCNCForm"));
+    auto* cnc = windows.get<CncEditorWindow>(QStringLiteral("TCNCForm"));
     cnc->show();
     cnc->editor()->insertText("G1 X1");
     prompts.answer = QMessageBox::Cancel;

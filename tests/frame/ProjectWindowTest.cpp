@@ -9,7 +9,7 @@
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/stencil/StencilPage.h"
-#include "ui/textpage/KreisForm.h"
+#include "ui/textpage/CircleLayoutDialog.h"
 #include "ui/truetype/TrueTypePage.h"
 
 #include <QCheckBox>
@@ -51,20 +51,20 @@ TEST_F(ProjectWindowTest, SaveThenOpenInAFreshProgramRestoresEveryFieldAndObject
         MainWindow& main = windows.mainWindow();
         main.startUp();
         TrueTypePage& t = *main.trueTypePage();
-        t.Memo2->setPlainText("eins\nzwei\ndrei");
-        t.fettcheck->setChecked(true);
-        t.RightBtn->setChecked(true);
-        t.Anzlinien->setCurrentIndex(6);
-        t.LineSpEd->setValue(133);
-        t.FontHeight1Ed->setValue(7.25);
-        t.WriteRightToLeftCheck->setChecked(true);
-        t.circleDialog()->RadiusEd->setValue(42.5);
+        t.textBox->setPlainText("eins\nzwei\ndrei");
+        t.boldCheck->setChecked(true);
+        t.alignRightButton->setChecked(true);
+        t.curveLinesCombo->setCurrentIndex(6);
+        t.lineSpacingSpin->setValue(133);
+        t.fontHeightSpin->setValue(7.25);
+        t.rightToLeftCheck->setChecked(true);
+        t.circleDialog()->radiusSpin->setValue(42.5);
         SingleLinePage& l = *main.singleLinePage();
-        l.Memo4->setPlainText("Einzel");
-        l.ZentrMidLine->setChecked(true);
+        l.textBox->setPlainText("Einzel");
+        l.alignCentreButton->setChecked(true);
         ASSERT_TRUE(l.selectFont("Hershey Sans"));
-        l.starked->setValue(4);
-        l.CreateLinesForPointsCheck->setChecked(true);
+        l.lineWidthSpin->setValue(4);
+        l.pointsAsLinesCheck->setChecked(true);
         StencilPage& p = *main.stencilPage();
         p.Memo5->setPlainText("OPEN\nDOOR");
         p.schabcenter->setChecked(true);
@@ -84,20 +84,20 @@ TEST_F(ProjectWindowTest, SaveThenOpenInAFreshProgramRestoresEveryFieldAndObject
     ASSERT_TRUE(main.projects()->openFrom(path)) << prompts.shown.join("\n").toStdString();
     TrueTypePage& t = *main.trueTypePage();
     EXPECT_EQ(t.textLines(), (QStringList{"eins", "zwei", "drei"}));
-    EXPECT_TRUE(t.fettcheck->isChecked());
-    EXPECT_TRUE(t.RightBtn->isChecked());
-    EXPECT_FALSE(t.LinksBtn->isChecked());
-    EXPECT_EQ(t.Anzlinien->currentIndex(), 6);
-    EXPECT_EQ(t.LineSpEd->value(), 133);
-    EXPECT_EQ(t.FontHeight1Ed->value(), 7.25);
-    EXPECT_TRUE(t.WriteRightToLeftCheck->isChecked());
-    EXPECT_EQ(t.circleDialog()->RadiusEd->value(), 42.5);
+    EXPECT_TRUE(t.boldCheck->isChecked());
+    EXPECT_TRUE(t.alignRightButton->isChecked());
+    EXPECT_FALSE(t.alignLeftButton->isChecked());
+    EXPECT_EQ(t.curveLinesCombo->currentIndex(), 6);
+    EXPECT_EQ(t.lineSpacingSpin->value(), 133);
+    EXPECT_EQ(t.fontHeightSpin->value(), 7.25);
+    EXPECT_TRUE(t.rightToLeftCheck->isChecked());
+    EXPECT_EQ(t.circleDialog()->radiusSpin->value(), 42.5);
     SingleLinePage& l = *main.singleLinePage();
     EXPECT_EQ(l.textLines(), QStringList{"Einzel"});
-    EXPECT_TRUE(l.ZentrMidLine->isChecked());
-    EXPECT_EQ(l.FontOpenCombo->currentText(), "Hershey Sans");
-    EXPECT_EQ(l.starked->value(), 4);
-    EXPECT_TRUE(l.CreateLinesForPointsCheck->isChecked());
+    EXPECT_TRUE(l.alignCentreButton->isChecked());
+    EXPECT_EQ(l.fontCombo->currentText(), "Hershey Sans");
+    EXPECT_EQ(l.lineWidthSpin->value(), 4);
+    EXPECT_TRUE(l.pointsAsLinesCheck->isChecked());
     StencilPage& p = *main.stencilPage();
     EXPECT_EQ(p.textLines(), (QStringList{"OPEN", "DOOR"}));
     EXPECT_TRUE(p.schabcenter->isChecked());
@@ -121,14 +121,14 @@ TEST_F(ProjectWindowTest, ARefusedFileChangesNothingAndSaysWhy)
     WindowSet windows(*context);
     MainWindow& main = windows.mainWindow();
     main.startUp();
-    main.trueTypePage()->Memo2->setPlainText("bleibt");
+    main.trueTypePage()->textBox->setPlainText("bleibt");
     main.designerPage()->setObjects({object(0, "Liberation Sans", "A", 10)});
     project::ProjectState state = main.projects()->gather();
     state.trueTypeFont = "No Such Face 123";
     state.objects.clear();
     QByteArray bytes = project::encodeProject(state);
     testsupport::writeFile(dataFile("cut.spr"), bytes.left(bytes.size() - 3));
-    const QString faceBefore = main.trueTypePage()->FontBox->currentText();
+    const QString faceBefore = main.trueTypePage()->fontCombo->currentText();
 
     EXPECT_FALSE(main.projects()->openFrom(dataFile("cut.spr")));
     ASSERT_EQ(prompts.shown.size(), 1);
@@ -140,7 +140,7 @@ TEST_F(ProjectWindowTest, ARefusedFileChangesNothingAndSaysWhy)
     testsupport::writeFile(dataFile("whole.spr"), bytes);
     EXPECT_TRUE(main.projects()->openFrom(dataFile("whole.spr")));
     EXPECT_TRUE(main.designerPage()->sheet().objects().empty());
-    EXPECT_EQ(main.trueTypePage()->FontBox->currentText(), faceBefore);
+    EXPECT_EQ(main.trueTypePage()->fontCombo->currentText(), faceBefore);
 
     EXPECT_FALSE(main.projects()->saveTo(dataFile("no/such/folder/p.spr")));
     EXPECT_EQ(prompts.shown.size(), 2);
@@ -159,11 +159,11 @@ protected:
     {
         if (auto* add = qobject_cast<AddTextDialog*>(&dialog)) {
             add->Edit1->setText("Schild");
-            add->FontHeight1Ed->setValue(2);
-            add->fettcheck->setChecked(true);
+            add->fontHeightSpin->setValue(2);
+            add->boldCheck->setChecked(true);
         } else if (auto* single = qobject_cast<SingleLineTextDialog*>(&dialog)) {
             single->Edit1->setText("Linie");
-            single->FontOpenCombo->setCurrentIndex(single->FontOpenCombo->findText("Hershey Sans"));
+            single->fontCombo->setCurrentIndex(single->fontCombo->findText("Hershey Sans"));
         }
         return QDialog::Accepted;
     }

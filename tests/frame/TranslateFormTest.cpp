@@ -3,7 +3,7 @@
 #include "texttable/MessageLists.h"
 #include "texttable/TextTableFile.h"
 #include "ui/texttable/FrozenColumnView.h"
-#include "ui/texttable/TranslateForm.h"
+#include "ui/texttable/TranslationEditor.h"
 
 #include <QFile>
 #include <QCheckBox>
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(TranslateFormTest, EditingSavesAfterTheDelayOrOnClose)
 {
-    TranslateForm form(*context);
+    TranslationEditor form(*context);
     form.show();
     QAbstractItemModel* model = form.grid()->model();
     ASSERT_EQ(model->rowCount(), 8);
@@ -63,7 +63,7 @@ TEST_F(TranslateFormTest, EditingSavesAfterTheDelayOrOnClose)
 
 TEST_F(TranslateFormTest, DeletingARowAsksWithItsGermanText)
 {
-    TranslateForm form(*context);
+    TranslationEditor form(*context);
     form.show();
     prompts.answers = {QMessageBox::No, QMessageBox::Yes};
     form.deleteRow(1);
@@ -82,7 +82,7 @@ TEST_F(TranslateFormTest, DeletingARowAsksWithItsGermanText)
 
 TEST_F(TranslateFormTest, DeleteKeyDeletesTheCurrentRow)
 {
-    TranslateForm form(*context);
+    TranslationEditor form(*context);
     form.show();
     form.grid()->setCurrentIndex(form.grid()->model()->index(0, 3));
     prompts.answers = {QMessageBox::Yes};
@@ -93,7 +93,7 @@ TEST_F(TranslateFormTest, DeleteKeyDeletesTheCurrentRow)
 
 TEST_F(TranslateFormTest, SearchStopsWhenTheUserSaysNo)
 {
-    TranslateForm form(*context);
+    TranslationEditor form(*context);
     form.show();
     form.findChild<QLineEdit*>()->setText("zWeI");
     texts.setCell(2, 3, "zwei");
@@ -111,7 +111,7 @@ TEST_F(TranslateFormTest, SearchStopsWhenTheUserSaysNo)
 
 TEST_F(TranslateFormTest, FirstColumnCanBeFixed)
 {
-    TranslateForm form(*context);
+    TranslationEditor form(*context);
     form.show();
     auto* fix = form.findChild<QCheckBox*>();
     fix->setChecked(true);

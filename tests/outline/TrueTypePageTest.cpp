@@ -1,6 +1,6 @@
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
-#include "ui/textpage/KreisForm.h"
+#include "ui/textpage/CircleLayoutDialog.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
@@ -68,15 +68,15 @@ TEST(TrueTypePage, ControlsHaveTheirDefaultsRangesAndSteps)
 {
     PageRig rig;
     TrueTypePage& p = rig.page;
-    EXPECT_TRUE(p.LinksBtn->isChecked());
-    EXPECT_EQ(p.LinksBtn->toolTip(), QStringLiteral("Linksbündig"));
-    EXPECT_EQ(p.ZentrBtn->toolTip(), QStringLiteral("Zentriert"));
-    EXPECT_EQ(p.RightBtn->toolTip(), QStringLiteral("Rechtsbündig"));
-    EXPECT_FALSE(p.fettcheck->isChecked());
-    EXPECT_FALSE(p.kursivcheck->isChecked());
-    EXPECT_TRUE(p.Memo2->toPlainText().isEmpty());
-    EXPECT_EQ(p.FontBox->currentText(), QStringLiteral("Arial"));
-    EXPECT_GT(p.FontBox->count(), 5);
+    EXPECT_TRUE(p.alignLeftButton->isChecked());
+    EXPECT_EQ(p.alignLeftButton->toolTip(), QStringLiteral("Linksbündig"));
+    EXPECT_EQ(p.alignCentreButton->toolTip(), QStringLiteral("Zentriert"));
+    EXPECT_EQ(p.alignRightButton->toolTip(), QStringLiteral("Rechtsbündig"));
+    EXPECT_FALSE(p.boldCheck->isChecked());
+    EXPECT_FALSE(p.italicCheck->isChecked());
+    EXPECT_TRUE(p.textBox->toPlainText().isEmpty());
+    EXPECT_EQ(p.fontCombo->currentText(), QStringLiteral("Arial"));
+    EXPECT_GT(p.fontCombo->count(), 5);
     EXPECT_EQ(p.subdivisionCombo()->count(), 10);
     EXPECT_EQ(p.subdivisionCombo()->itemText(9), QStringLiteral("512"));
     EXPECT_EQ(p.subdivisionCombo()->currentText(), QStringLiteral("8"));
@@ -86,21 +86,21 @@ TEST(TrueTypePage, ControlsHaveTheirDefaultsRangesAndSteps)
         int minimum, maximum, step, value;
     };
     const int big = std::numeric_limits<int>::max();
-    for (const Spin& s : {Spin{p.LineSpEd, -big, big, 10, 100}, Spin{p.CharSpaceEd, -big, big, 1, 0},
-                          Spin{p.schirmres, 10, 10000, 50, 100}, Spin{p.ausgaberes, 100, 32000, 100, 1000},
-                          Spin{p.FilleveryxthlineEd, 1, 1000, 1, 1}}) {
+    for (const Spin& s : {Spin{p.lineSpacingSpin, -big, big, 10, 100}, Spin{p.charSpacingSpin, -big, big, 1, 0},
+                          Spin{p.screenResolutionSpin, 10, 10000, 50, 100}, Spin{p.outputResolution, 100, 32000, 100, 1000},
+                          Spin{p.fillEveryNthLineSpin, 1, 1000, 1, 1}}) {
         EXPECT_EQ(s.edit->minimum(), s.minimum) << s.edit->objectName().toStdString();
         EXPECT_EQ(s.edit->maximum(), s.maximum) << s.edit->objectName().toStdString();
         EXPECT_EQ(s.edit->singleStep(), s.step) << s.edit->objectName().toStdString();
         EXPECT_EQ(s.edit->value(), s.value) << s.edit->objectName().toStdString();
     }
-    EXPECT_EQ(p.FontHeight1Ed->decimals(), 3);
-    EXPECT_DOUBLE_EQ(p.FontHeight1Ed->minimum(), 0.001);
-    EXPECT_DOUBLE_EQ(p.FontHeight1Ed->maximum(), 32000);
-    EXPECT_DOUBLE_EQ(p.FontHeight1Ed->value(), 2);
-    EXPECT_TRUE(p.arcscheck->isChecked());
-    EXPECT_FALSE(p.AusfraesenCheck->isChecked());
-    EXPECT_FALSE(p.WriteRightToLeftCheck->isChecked());
+    EXPECT_EQ(p.fontHeightSpin->decimals(), 3);
+    EXPECT_DOUBLE_EQ(p.fontHeightSpin->minimum(), 0.001);
+    EXPECT_DOUBLE_EQ(p.fontHeightSpin->maximum(), 32000);
+    EXPECT_DOUBLE_EQ(p.fontHeightSpin->value(), 2);
+    EXPECT_TRUE(p.arcsCheck->isChecked());
+    EXPECT_FALSE(p.fillCheck->isChecked());
+    EXPECT_FALSE(p.rightToLeftCheck->isChecked());
     EXPECT_EQ(p.previewFrame()->horizontalBar()->minimum(), -10000);
     EXPECT_EQ(p.previewFrame()->verticalBar()->maximum(), 10000);
     EXPECT_EQ(p.previewFrame()->horizontalBar()->value(), 0);
@@ -116,25 +116,25 @@ TEST(TrueTypePage, ControlsHaveTheirDefaultsRangesAndSteps)
 TEST(TrueTypePage, ArcsAndFillExcludeEachOther)
 {
     PageRig rig;
-    rig.page.AusfraesenCheck->click();
-    EXPECT_TRUE(rig.page.AusfraesenCheck->isChecked());
-    EXPECT_FALSE(rig.page.arcscheck->isChecked());
-    rig.page.arcscheck->click();
-    EXPECT_TRUE(rig.page.arcscheck->isChecked());
-    EXPECT_FALSE(rig.page.AusfraesenCheck->isChecked());
+    rig.page.fillCheck->click();
+    EXPECT_TRUE(rig.page.fillCheck->isChecked());
+    EXPECT_FALSE(rig.page.arcsCheck->isChecked());
+    rig.page.arcsCheck->click();
+    EXPECT_TRUE(rig.page.arcsCheck->isChecked());
+    EXPECT_FALSE(rig.page.fillCheck->isChecked());
 }
 
 TEST(TrueTypePage, TypingShowsTheTextAtOnce)
 {
     PageRig rig;
     EXPECT_EQ(rig.inkPixels(), 0);
-    EXPECT_TRUE(rig.repaints([&] { QTest::keyClicks(rig.page.Memo2, QStringLiteral("Hallo")); }));
+    EXPECT_TRUE(rig.repaints([&] { QTest::keyClicks(rig.page.textBox, QStringLiteral("Hallo")); }));
     const int hallo = rig.inkPixels();
     EXPECT_GT(hallo, 100);
     // A second line adds more.
     EXPECT_TRUE(rig.repaints([&] {
-        QTest::keyClick(rig.page.Memo2, Qt::Key_Return);
-        QTest::keyClicks(rig.page.Memo2, QStringLiteral("Welt"));
+        QTest::keyClick(rig.page.textBox, Qt::Key_Return);
+        QTest::keyClicks(rig.page.textBox, QStringLiteral("Welt"));
     }));
     EXPECT_GT(rig.inkPixels(), hallo);
 }
@@ -143,21 +143,21 @@ TEST(TrueTypePage, EveryOptionRepaints)
 {
     PageRig rig;
     TrueTypePage& p = rig.page;
-    p.Memo2->setPlainText(QStringLiteral("Ogo"));
+    p.textBox->setPlainText(QStringLiteral("Ogo"));
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"font", [&] { p.FontBox->setEditText(QStringLiteral("Liberation Serif")); }},
-        {"bold", [&] { p.fettcheck->click(); }},
-        {"italic", [&] { p.kursivcheck->click(); }},
-        {"centred", [&] { p.ZentrBtn->click(); }},
-        {"right", [&] { p.RightBtn->click(); }},
-        {"line spacing", [&] { p.LineSpEd->setValue(120); }},
-        {"character spacing", [&] { p.CharSpaceEd->setValue(5); }},
-        {"subdivision", [&] { p.Anzlinien->setCurrentIndex(0); }},
-        {"arcs", [&] { p.arcscheck->click(); }},
-        {"fill", [&] { p.AusfraesenCheck->click(); }},
-        {"fill step", [&] { p.FilleveryxthlineEd->setValue(3); }},
-        {"screen resolution", [&] { p.schirmres->setValue(150); }},
-        {"right to left", [&] { p.WriteRightToLeftCheck->click(); }},
+        {"font", [&] { p.fontCombo->setEditText(QStringLiteral("Liberation Serif")); }},
+        {"bold", [&] { p.boldCheck->click(); }},
+        {"italic", [&] { p.italicCheck->click(); }},
+        {"centred", [&] { p.alignCentreButton->click(); }},
+        {"right", [&] { p.alignRightButton->click(); }},
+        {"line spacing", [&] { p.lineSpacingSpin->setValue(120); }},
+        {"character spacing", [&] { p.charSpacingSpin->setValue(5); }},
+        {"subdivision", [&] { p.curveLinesCombo->setCurrentIndex(0); }},
+        {"arcs", [&] { p.arcsCheck->click(); }},
+        {"fill", [&] { p.fillCheck->click(); }},
+        {"fill step", [&] { p.fillEveryNthLineSpin->setValue(3); }},
+        {"screen resolution", [&] { p.screenResolutionSpin->setValue(150); }},
+        {"right to left", [&] { p.rightToLeftCheck->click(); }},
         {"horizontal scroll", [&] { p.previewFrame()->horizontalBar()->setValue(20); }},
         {"vertical scroll", [&] { p.previewFrame()->verticalBar()->setValue(-30); }},
     };
@@ -165,11 +165,11 @@ TEST(TrueTypePage, EveryOptionRepaints)
         EXPECT_TRUE(rig.repaints(change)) << name;
 
     // Fill lines cover the letters: far more ink than the outlines alone.
-    p.AusfraesenCheck->setChecked(false);
+    p.fillCheck->setChecked(false);
     QApplication::processEvents();
     const int outlines = rig.inkPixels();
-    p.FilleveryxthlineEd->setValue(1);
-    p.AusfraesenCheck->setChecked(true);
+    p.fillEveryNthLineSpin->setValue(1);
+    p.fillCheck->setChecked(true);
     QApplication::processEvents();
     EXPECT_GT(rig.inkPixels(), outlines * 2);
 }
@@ -179,31 +179,31 @@ TEST(TrueTypePage, StoredControlsGoToTheMainWindowSection)
     PageRig rig;
     FormSettings stored(rig.store, QStringLiteral("TMainForm"), nullptr);
     rig.page.addStoredControls(stored);
-    rig.page.arcscheck->setChecked(false);
-    rig.page.FontHeight1Ed->setValue(12.5);
+    rig.page.arcsCheck->setChecked(false);
+    rig.page.fontHeightSpin->setValue(12.5);
     stored.save();
     EXPECT_EQ(rig.store.value(QStringLiteral("TMainForm"), QStringLiteral("arcscheck.Checked")).toBool(), false);
     EXPECT_DOUBLE_EQ(rig.store.value(QStringLiteral("TMainForm"), QStringLiteral("FontHeight1Ed.Value")).toDouble(),
                      12.5);
-    rig.page.arcscheck->setChecked(true);
+    rig.page.arcsCheck->setChecked(true);
     stored.restore();
-    EXPECT_FALSE(rig.page.arcscheck->isChecked());
+    EXPECT_FALSE(rig.page.arcsCheck->isChecked());
 }
 
-TEST(KreisForm, ValuesArrangementAndStorage)
+TEST(CircleLayoutDialog, ValuesArrangementAndStorage)
 {
     PageRig rig;
-    KreisForm form(rig.context);
+    CircleLayoutDialog form(rig.context);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Kreisförmig anordnern"));
-    EXPECT_FALSE(form.KreisTextCheck->isChecked());
-    EXPECT_DOUBLE_EQ(form.RadiusEd->value(), 10);
-    EXPECT_DOUBLE_EQ(form.RadiusEd->minimum(), 0.1);
-    EXPECT_DOUBLE_EQ(form.RadiusEd->maximum(), 10000000);
-    EXPECT_DOUBLE_EQ(form.SkalEd->value(), 1);
-    EXPECT_DOUBLE_EQ(form.SkalEd->singleStep(), 0.1);
-    EXPECT_DOUBLE_EQ(form.VerschiebEd->value(), 0);
-    EXPECT_DOUBLE_EQ(form.VerschiebEd->singleStep(), 10);
-    EXPECT_FALSE(form.KreisinneresCheck->isChecked());
+    EXPECT_FALSE(form.circleTextCheck->isChecked());
+    EXPECT_DOUBLE_EQ(form.radiusSpin->value(), 10);
+    EXPECT_DOUBLE_EQ(form.radiusSpin->minimum(), 0.1);
+    EXPECT_DOUBLE_EQ(form.radiusSpin->maximum(), 10000000);
+    EXPECT_DOUBLE_EQ(form.scaleSpin->value(), 1);
+    EXPECT_DOUBLE_EQ(form.scaleSpin->singleStep(), 0.1);
+    EXPECT_DOUBLE_EQ(form.shiftSpin->value(), 0);
+    EXPECT_DOUBLE_EQ(form.shiftSpin->singleStep(), 10);
+    EXPECT_FALSE(form.insideCircleCheck->isChecked());
     bool boldNote = false;
     for (QLabel* label : form.findChildren<QLabel*>()) {
         if (label->text() == QStringLiteral("Dies wird in der Vorschau nicht angezeigt."))
@@ -211,9 +211,9 @@ TEST(KreisForm, ValuesArrangementAndStorage)
     }
     EXPECT_TRUE(boldNote);
 
-    form.KreisTextCheck->setChecked(true);
-    form.RadiusEd->setValue(25);
-    form.KreisinneresCheck->setChecked(true);
+    form.circleTextCheck->setChecked(true);
+    form.radiusSpin->setValue(25);
+    form.insideCircleCheck->setChecked(true);
     const outline::CircleArrangement circle = form.arrangement(500);
     EXPECT_TRUE(circle.enabled);
     EXPECT_TRUE(circle.inside);
@@ -221,17 +221,17 @@ TEST(KreisForm, ValuesArrangementAndStorage)
 
     // Closing stores the values; a new dialog restores them.
     form.accept();
-    KreisForm again(rig.context);
+    CircleLayoutDialog again(rig.context);
     again.restoreSettings();
-    EXPECT_TRUE(again.KreisTextCheck->isChecked());
-    EXPECT_DOUBLE_EQ(again.RadiusEd->value(), 25);
-    EXPECT_TRUE(again.KreisinneresCheck->isChecked());
+    EXPECT_TRUE(again.circleTextCheck->isChecked());
+    EXPECT_DOUBLE_EQ(again.radiusSpin->value(), 25);
+    EXPECT_TRUE(again.insideCircleCheck->isChecked());
 }
 
-TEST(KreisForm, ButtonOpensTheDialogAndClosingRepaints)
+TEST(CircleLayoutDialog, ButtonOpensTheDialogAndClosingRepaints)
 {
     PageRig rig;
-    KreisForm form(rig.context, &rig.page);
+    CircleLayoutDialog form(rig.context, &rig.page);
     rig.page.setCircleDialog(&form);
     bool opened = false;
     EXPECT_TRUE(rig.repaints([&] {
@@ -239,7 +239,7 @@ TEST(KreisForm, ButtonOpensTheDialogAndClosingRepaints)
             opened = form.isVisible() && form.isModal();
             form.accept();
         });
-        rig.page.KreisBtn->click();
+        rig.page.circleButton->click();
     }));
     EXPECT_TRUE(opened);
     // Opened from another page, it repaints this preview too.

@@ -197,7 +197,7 @@ TEST(CentreLineEditorPage, CreatingAFontRunsInStepsCancelLeavesTheFontAndLeaving
     rig.clickCanvas(200, 150);
     ASSERT_TRUE(p.editor().modified());
     const QByteArray changed = writeMlf(rig.font());
-    QComboBox* list = rig.singleLine->FontOpenCombo;
+    QComboBox* list = rig.singleLine->fontCombo;
     const int builtIn = list->count() - 1;
     rig.prompts.answer = QMessageBox::Cancel;
     list->setCurrentIndex(builtIn);

@@ -71,7 +71,7 @@ TEST(SingleLineDxf, StrokesChainIntoOnePolylinePerCharacter)
     EXPECT_EQ(e[0].toObject()["x"].toArray().size(), 3);
     EXPECT_FALSE(e[0].toObject()["closed"].toBool());
     EXPECT_EQ(e[1].toObject()["x"].toArray().size(), 2);
-    // The second line's baseline lies zeilened / 100 · H below the first.
+    // The second line's baseline lies lineSpacingSpin / 100 · H below the first.
     EXPECT_DOUBLE_EQ(e[2].toObject()["y"][1].toDouble(), -1.8);
     EXPECT_DOUBLE_EQ(e[0].toObject()["y"][1].toDouble(), 0);
 

@@ -48,8 +48,8 @@ struct Rig {
     QStringList listed() const
     {
         QStringList names;
-        for (int i = 0; i < page->FontOpenCombo->count(); ++i)
-            names << page->FontOpenCombo->itemText(i);
+        for (int i = 0; i < page->fontCombo->count(); ++i)
+            names << page->fontCombo->itemText(i);
         return names;
     }
 
@@ -69,24 +69,24 @@ TEST(SingleLinePage, ControlsHaveTheirDefaultsAndRanges)
 {
     Rig rig;
     SingleLinePage& p = *rig.page;
-    EXPECT_TRUE(p.LeftMidLine->isChecked());
-    EXPECT_EQ(p.ZentrMidLine->toolTip(), QStringLiteral("Zentriert"));
-    EXPECT_EQ(p.zeilened->value(), 90);
-    EXPECT_EQ(p.CharSpace2Ed->value(), 0);
-    EXPECT_EQ(p.schirmres3->value(), 100);
-    EXPECT_EQ(p.schirmres3->minimum(), 10);
-    EXPECT_EQ(p.schirmres3->maximum(), 10000);
-    EXPECT_EQ(p.schirmres3->singleStep(), 50);
-    EXPECT_EQ(p.starked->value(), 1);
-    EXPECT_EQ(p.starked->maximum(), 100);
-    EXPECT_EQ(p.ausgaberes2->value(), 1000);
-    EXPECT_EQ(p.ausgaberes2->minimum(), 100);
-    EXPECT_EQ(p.ausgaberes2->maximum(), 32000);
-    EXPECT_EQ(p.ausgaberes2->singleStep(), 100);
-    EXPECT_DOUBLE_EQ(p.FontHeight2Ed->value(), 2);
-    EXPECT_DOUBLE_EQ(p.FontHeight2Ed->minimum(), 0.001);
-    EXPECT_TRUE(p.arcscheck2->isChecked());
-    EXPECT_FALSE(p.CreateLinesForPointsCheck->isChecked());
+    EXPECT_TRUE(p.alignLeftButton->isChecked());
+    EXPECT_EQ(p.alignCentreButton->toolTip(), QStringLiteral("Zentriert"));
+    EXPECT_EQ(p.lineSpacingSpin->value(), 90);
+    EXPECT_EQ(p.charSpacingSpin->value(), 0);
+    EXPECT_EQ(p.screenResolutionSpin->value(), 100);
+    EXPECT_EQ(p.screenResolutionSpin->minimum(), 10);
+    EXPECT_EQ(p.screenResolutionSpin->maximum(), 10000);
+    EXPECT_EQ(p.screenResolutionSpin->singleStep(), 50);
+    EXPECT_EQ(p.lineWidthSpin->value(), 1);
+    EXPECT_EQ(p.lineWidthSpin->maximum(), 100);
+    EXPECT_EQ(p.outputResolution->value(), 1000);
+    EXPECT_EQ(p.outputResolution->minimum(), 100);
+    EXPECT_EQ(p.outputResolution->maximum(), 32000);
+    EXPECT_EQ(p.outputResolution->singleStep(), 100);
+    EXPECT_DOUBLE_EQ(p.fontHeightSpin->value(), 2);
+    EXPECT_DOUBLE_EQ(p.fontHeightSpin->minimum(), 0.001);
+    EXPECT_TRUE(p.arcsCheck->isChecked());
+    EXPECT_FALSE(p.pointsAsLinesCheck->isChecked());
     ASSERT_EQ(p.subdivisionCombo()->count(), 10);
     EXPECT_EQ(p.subdivisionCombo()->currentText(), QStringLiteral("8"));
     EXPECT_EQ(p.subdivisionCombo()->itemText(9), QStringLiteral("512"));
@@ -101,10 +101,10 @@ TEST(SingleLinePage, StoredControlsGoToTheMainWindowSection)
     Rig rig;
     FormSettings stored(rig.store, "TMainForm", rig.page.get());
     rig.page->addStoredControls(stored);
-    rig.page->zeilened->setValue(120);
-    rig.page->arcscheck2->setChecked(false);
-    rig.page->CreateLinesForPointsCheck->setChecked(true);
-    rig.page->FontHeight2Ed->setValue(7.5);
+    rig.page->lineSpacingSpin->setValue(120);
+    rig.page->arcsCheck->setChecked(false);
+    rig.page->pointsAsLinesCheck->setChecked(true);
+    rig.page->fontHeightSpin->setValue(7.5);
     stored.save();
     EXPECT_EQ(rig.store.value("TMainForm", "zeilened.Value").toInt(), 120);
     EXPECT_FALSE(rig.store.value("TMainForm", "arcscheck2.Checked").toBool());
@@ -125,7 +125,7 @@ TEST(SingleLinePage, FirstShowListsTheFontsAndLoadsArial)
     EXPECT_TRUE(names.contains("Hershey Sans"));
     EXPECT_EQ(names.indexOf("Test Vector"), names.size() - 2) << "vector fonts follow the files";
     EXPECT_EQ(names.back(), QStringLiteral("Build in"));
-    EXPECT_EQ(rig.page->FontOpenCombo->currentText(), QStringLiteral("Arial"));
+    EXPECT_EQ(rig.page->fontCombo->currentText(), QStringLiteral("Arial"));
     EXPECT_DOUBLE_EQ(rig.page->fonts().store().advance('A'), 1366.0 / 2048);
     EXPECT_TRUE(rig.prompts.shown.empty());
 }
@@ -134,19 +134,19 @@ TEST(SingleLinePage, ChoosingFontsFillsTheStoreAndRepaints)
 {
     Rig rig([](FolderRig& f) { testsupport::writeFile(f.program + "/modern.fon", buildFon(twoGlyphFont())); });
     SingleLinePage& p = *rig.page;
-    p.Memo4->setPlainText("AB");
-    EXPECT_TRUE(rig.repaints([&] { p.FontOpenCombo->setCurrentText("Build in"); }));
+    p.textBox->setPlainText("AB");
+    EXPECT_TRUE(rig.repaints([&] { p.fontCombo->setCurrentText("Build in"); }));
     EXPECT_EQ(p.fonts().store().buchstaben('A').size(), 3u);
     EXPECT_TRUE(p.fonts().store().buchstaben(0xC4).empty());
 
-    p.FontOpenCombo->setCurrentText("Test Vector");
+    p.fontCombo->setCurrentText("Test Vector");
     EXPECT_EQ(p.fonts().store().buchstaben('A').size(), 2u);
     EXPECT_EQ(p.fonts().store().buchstaben(0xC4).size(), 2u) << "outside the range: the default character";
 
     EXPECT_TRUE(p.selectFont("Hershey Script"));
-    EXPECT_EQ(p.FontOpenCombo->currentText(), QStringLiteral("Hershey Script"));
+    EXPECT_EQ(p.fontCombo->currentText(), QStringLiteral("Hershey Script"));
     EXPECT_FALSE(p.selectFont("No Such Font"));
-    EXPECT_EQ(p.FontOpenCombo->currentText(), QStringLiteral("Hershey Script"));
+    EXPECT_EQ(p.fontCombo->currentText(), QStringLiteral("Hershey Script"));
     EXPECT_TRUE(rig.prompts.shown.empty());
     EXPECT_GT(inkPixels(p.previewBox()->image()), 50);
 }
@@ -159,18 +159,18 @@ TEST(SingleLinePage, BrokenFontFileIsRefusedAndTheListKeepsTheLoadedFont)
     });
     SingleLinePage& p = *rig.page;
     const int arialSegments = int(p.fonts().store().segmentCount());
-    p.FontOpenCombo->setCurrentText("Broken");
+    p.fontCombo->setCurrentText("Broken");
     ASSERT_EQ(rig.prompts.shown.size(), 1u);
     EXPECT_EQ(rig.prompts.shown[0].kind, QStringLiteral("error"));
     EXPECT_TRUE(rig.prompts.shown[0].text.contains("Broken.mlf"));
-    EXPECT_EQ(p.FontOpenCombo->currentText(), QStringLiteral("Arial"));
+    EXPECT_EQ(p.fontCombo->currentText(), QStringLiteral("Arial"));
     EXPECT_EQ(int(p.fonts().store().segmentCount()), arialSegments);
 
     // A file that ends early is loaded as far as it goes, and the user told so.
-    p.FontOpenCombo->setCurrentText("Short");
+    p.fontCombo->setCurrentText("Short");
     ASSERT_EQ(rig.prompts.shown.size(), 2u);
     EXPECT_EQ(rig.prompts.shown[1].kind, QStringLiteral("information"));
-    EXPECT_EQ(p.FontOpenCombo->currentText(), QStringLiteral("Short"));
+    EXPECT_EQ(p.fontCombo->currentText(), QStringLiteral("Short"));
     EXPECT_EQ(p.fonts().store().segmentCount(), 0u);
     EXPECT_EQ(p.fonts().store().buchstabenbreite(), QStringLiteral("Unbekannt"));
 }
@@ -187,7 +187,7 @@ TEST(SingleLineFonts, OpenSaveNewFontAndNewCharacter)
     EXPECT_EQ(rig.dialogs.suffixes.back(), QStringLiteral("mlf"));
     EXPECT_EQ(testsupport::readFile(saved), writeMlf(fonts.store()));
     EXPECT_TRUE(rig.listed().contains("Copy")) << "a font saved into the data folder is offered at once";
-    EXPECT_EQ(rig.page->FontOpenCombo->currentText(), QStringLiteral("Arial"));
+    EXPECT_EQ(rig.page->fontCombo->currentText(), QStringLiteral("Arial"));
 
     rig.prompts.answer = QMessageBox::No;
     EXPECT_FALSE(fonts.NewCharBtnClick('A', rig.page.get()));
@@ -248,13 +248,13 @@ TEST(SingleLinePage, PreviewRepaintsOnEveryControl)
 {
     Rig rig;
     SingleLinePage& p = *rig.page;
-    EXPECT_TRUE(rig.repaints([&] { p.Memo4->setPlainText("Hallo"); }));
+    EXPECT_TRUE(rig.repaints([&] { p.textBox->setPlainText("Hallo"); }));
     EXPECT_GT(inkPixels(p.previewBox()->image()), 20);
     const std::vector<std::function<void()>> changes{
-        [&] { p.zeilened->setValue(150); },       [&] { p.CharSpace2Ed->setValue(5); },
-        [&] { p.schirmres3->setValue(200); },     [&] { p.starked->setValue(3); },
-        [&] { p.Anzlinien2->setCurrentIndex(5); }, [&] { p.arcscheck2->setChecked(false); },
-        [&] { p.ZentrMidLine->click(); },          [&] { p.previewFrame()->horizontalBar()->setValue(30); },
+        [&] { p.lineSpacingSpin->setValue(150); },       [&] { p.charSpacingSpin->setValue(5); },
+        [&] { p.screenResolutionSpin->setValue(200); },     [&] { p.lineWidthSpin->setValue(3); },
+        [&] { p.curveLinesCombo->setCurrentIndex(5); }, [&] { p.arcsCheck->setChecked(false); },
+        [&] { p.alignCentreButton->click(); },          [&] { p.previewFrame()->horizontalBar()->setValue(30); },
     };
     for (std::size_t i = 0; i < changes.size(); ++i)
         EXPECT_TRUE(rig.repaints(changes[i])) << i;
@@ -270,14 +270,14 @@ TEST(BuiltInFontPage, WritesTheTableFontWithItsLineStepAndShowsIt)
 {
     Rig rig;
     BuiltInFontPage& page = *rig.page->builtInFontPage();
-    EXPECT_EQ(page.LineSpaceEd->value(), 28);
+    EXPECT_EQ(page.lineSpacingSpin->value(), 28);
     FormSettings stored(rig.store, "TMainForm", rig.page.get());
     rig.page->addStoredControls(stored);
-    page.LineSpaceEd->setValue(35);
+    page.lineSpacingSpin->setValue(35);
     stored.save();
     EXPECT_EQ(rig.store.value("TMainForm", "LineSpaceEd.Value").toInt(), 35);
 
-    page.Memo1->setPlainText("Hallo\nWelt");
+    page.textBox->setPlainText("Hallo\nWelt");
     const QString file = rig.folders.dir.filePath("intern.dxf");
     rig.dialogs.answers = {file};
     page.setFileDialogs(&rig.dialogs);
@@ -289,6 +289,6 @@ TEST(BuiltInFontPage, WritesTheTableFontWithItsLineStepAndShowsIt)
     page.resize(500, 300);
     page.show();
     QApplication::processEvents();
-    page.PaintBox2->repaint();
-    EXPECT_GT(inkPixels(page.PaintBox2->image()), 50);
+    page.previewPaintBox->repaint();
+    EXPECT_GT(inkPixels(page.previewPaintBox->image()), 50);
 }

@@ -8,13 +8,13 @@
 #include "texttable/MessageLists.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/WindowSet.h"
-#include "ui/cnc/CNCForm.h"
+#include "ui/cnc/CncEditorWindow.h"
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
-#include "ui/textpage/KreisForm.h"
-#include "ui/writers/EssiForm.h"
-#include "ui/writers/GCodeForm.h"
+#include "ui/textpage/CircleLayoutDialog.h"
+#include "ui/writers/EssiDialog.h"
+#include "ui/writers/GCodeDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,11 +36,11 @@ protected:
         context.prompts = &prompts;
         windows = std::make_unique<WindowSet>(context);
         page = std::make_unique<SingleLinePage>(context);
-        circleForm = std::make_unique<KreisForm>(context);
+        circleForm = std::make_unique<CircleLayoutDialog>(context);
         page->setCircleDialog(circleForm.get());
         page->startUp();
         writers = new AnsweredWriters<SingleLineWriters>(context, *page, windows->writerLinks());
-        page->Memo4->setPlainText("Lettrax .\n2. Zeile");
+        page->textBox->setPlainText("Lettrax .\n2. Zeile");
     }
     void TearDown() override
     {
@@ -58,7 +58,7 @@ protected:
         return text;
     }
     QStringList handedOver() const { return handedProgram(folders.data); }
-    CNCForm& cnc() { return *windows->get<CNCForm>("TCNCForm"); }
+    CncEditorWindow& cnc() { return *windows->get<CncEditorWindow>("TCNCForm"); }
 
     FolderRig folders;
     TextTable texts;
@@ -67,7 +67,7 @@ protected:
     AppContext context{folders.folders(), texts, store};
     std::unique_ptr<WindowSet> windows;
     std::unique_ptr<SingleLinePage> page;
-    std::unique_ptr<KreisForm> circleForm;
+    std::unique_ptr<CircleLayoutDialog> circleForm;
     AnsweredWriters<SingleLineWriters>* writers = nullptr;
 };
 
@@ -75,14 +75,14 @@ protected:
 
 TEST_F(PageWriters, DxfUsesTheHeightOfThePageAndThePolylineOption)
 {
-    for (QPushButton* b : {page->SaveAsDXFtheMLF, page->SaveAsSplineDXF, page->SaveMidLineAsGCode,
-                           page->ESSICodeMidLineBtn})
+    for (QPushButton* b : {page->saveDxfButton, page->saveSplineDxfButton, page->gcodeButton,
+                           page->essiButton})
         EXPECT_TRUE(b->isEnabled());
-    page->FontHeight2Ed->setValue(4);
-    page->CreateLinesForPointsCheck->setChecked(true);
+    page->fontHeightSpin->setValue(4);
+    page->pointsAsLinesCheck->setChecked(true);
     windows->mainWindow().noClosedPolylinesAction()->setChecked(true);
     writers->file = folders.dir.filePath("page.dxf");
-    click(page->SaveAsDXFtheMLF);
+    click(page->saveDxfButton);
     EXPECT_EQ(writers->outdivisor(), 250);
     EXPECT_EQ(testsupport::readFile(writers->file), savefileas4(page->fonts().store(), pageText(), true));
     EXPECT_TRUE(prompts.shown.empty());
@@ -90,9 +90,9 @@ TEST_F(PageWriters, DxfUsesTheHeightOfThePageAndThePolylineOption)
 
 TEST_F(PageWriters, SplineDxfIsReadByEzdxf)
 {
-    page->arcscheck2->setChecked(false);
+    page->arcsCheck->setChecked(false);
     writers->file = folders.dir.filePath("spline.dxf");
-    click(page->SaveAsSplineDXF);
+    click(page->saveSplineDxfButton);
     EXPECT_TRUE(prompts.shown.empty());
     const QJsonObject read = readWithEzdxf({writers->file}, folders.dir.path())[writers->file].toObject();
     EXPECT_TRUE(read["errors"].toArray().isEmpty());
@@ -102,8 +102,8 @@ TEST_F(PageWriters, SplineDxfIsReadByEzdxf)
 TEST_F(PageWriters, FilesThatCannotBeCreatedAreReported)
 {
     writers->file = folders.dir.filePath("no/such/folder/x.dxf");
-    page->SaveAsDXFtheMLF->click();
-    page->SaveAsSplineDXF->click();
+    page->saveDxfButton->click();
+    page->saveSplineDxfButton->click();
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text, MainMessage(texts, 8));
     EXPECT_EQ(prompts.shown[1].text, MainMessage(texts, 8));
@@ -112,9 +112,9 @@ TEST_F(PageWriters, FilesThatCannotBeCreatedAreReported)
 
 TEST_F(PageWriters, GCodeAndEssiGoToTheCncEditor)
 {
-    auto* form = windows->get<GCodeForm>("TGCodeForm");
-    form->Hoch->setValue(10);
-    click(page->SaveMidLineAsGCode);
+    auto* form = windows->get<GCodeDialog>("TGCodeForm");
+    form->heightSpin->setValue(10);
+    click(page->gcodeButton);
     EXPECT_EQ(writers->shownDialogs, 1);
     const SingleLineText text = pageText();
     const FontStore& font = page->fonts().store();
@@ -124,8 +124,8 @@ TEST_F(PageWriters, GCodeAndEssiGoToTheCncEditor)
     EXPECT_TRUE(cnc().isVisible());
     cnc().hide();
 
-    auto* essiForm = windows->get<EssiForm>("TESSIForm");
-    click(page->ESSICodeMidLineBtn);
+    auto* essiForm = windows->get<EssiDialog>("TESSIForm");
+    click(page->essiButton);
     const writers::ProgramResult essi =
         singleLineEssi(font, text, essiForm->settings(), measureSingleLine(font, text));
     EXPECT_EQ(handedOver(), essi.lines);
@@ -134,7 +134,7 @@ TEST_F(PageWriters, GCodeAndEssiGoToTheCncEditor)
 
     writers->answer = QDialog::Rejected;
     QFile::remove(folders.data + "/tempout.cnc");
-    click(page->SaveMidLineAsGCode);
+    click(page->gcodeButton);
     EXPECT_FALSE(QFile::exists(folders.data + "/tempout.cnc"));
     EXPECT_TRUE(prompts.shown.empty());
 }

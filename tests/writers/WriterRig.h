@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "ui/writers/EssiForm.h"
-#include "ui/writers/GCodeForm.h"
+#include "ui/writers/EssiDialog.h"
+#include "ui/writers/GCodeDialog.h"
 #include "ui/writers/TextWriters.h"
 
 #include <QPushButton>
@@ -20,8 +20,8 @@ public:
 
 protected:
     QString chooseDxfFile() override { return file; }
-    int execGCodeForm(GCodeForm&) override { return ++shownDialogs, answer; }
-    int execEssiForm(EssiForm&) override { return ++shownDialogs, answer; }
+    int execGCodeForm(GCodeDialog&) override { return ++shownDialogs, answer; }
+    int execEssiForm(EssiDialog&) override { return ++shownDialogs, answer; }
 };
 
 // Clicks a writer button and waits until its run has ended.

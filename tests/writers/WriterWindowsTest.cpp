@@ -8,13 +8,13 @@
 #include "texttable/MessageLists.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/WindowSet.h"
-#include "ui/cnc/CNCForm.h"
-#include "ui/editor/TextEditorLF.h"
-#include "ui/textpage/KreisForm.h"
+#include "ui/cnc/CncEditorWindow.h"
+#include "ui/editor/TextEditor.h"
+#include "ui/textpage/CircleLayoutDialog.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/truetype/TrueTypeWriters.h"
-#include "ui/writers/EssiForm.h"
-#include "ui/writers/GCodeForm.h"
+#include "ui/writers/EssiDialog.h"
+#include "ui/writers/GCodeDialog.h"
 #include "ui/writers/WriterRun.h"
 #include "writers/StoredSettings.h"
 
@@ -81,112 +81,112 @@ TEST_F(WriterDialogs, GCodeFormStartsWithTheDefaultsAndKeepsEveryValue)
 {
     GCodeSettings changed;
     {
-        GCodeForm form(*context);
+        GCodeDialog form(*context);
         expectSame(form.settings(), GCodeSettings{});
-        form.Zollcheck->setChecked(true);
-        form.G20output->setChecked(false);
-        form.zkoord->setChecked(false);
-        form.spacees->setChecked(false);
-        form.runden->setChecked(true);
-        form.rundened->setValue(3);
-        form.SicherZ->setValue(12.5);
-        form.TiefeZ->setValue(-0.25);
+        form.inchRadio->setChecked(true);
+        form.writeUnitsCheck->setChecked(false);
+        form.zOutputCheck->setChecked(false);
+        form.spacesCheck->setChecked(false);
+        form.roundCheck->setChecked(true);
+        form.roundDecimalsSpin->setValue(3);
+        form.safeZSpin->setValue(12.5);
+        form.depthZSpin->setValue(-0.25);
         form.StartX->setValue(7);
         form.StartY->setValue(-8);
-        form.HochBreitUnabCheck->setChecked(true);
-        form.Hoch->setValue(33);
-        form.Breit->setValue(44);
-        form.maxspindel->setValue(1500);
-        form.schnittgeschwindigkeit->setValue(80);
-        form.Vorschub->setValue(0.2);
+        form.heightAndWidthRadio->setChecked(true);
+        form.heightSpin->setValue(33);
+        form.widthSpin->setValue(44);
+        form.maxSpindleSpin->setValue(1500);
+        form.cuttingSpeedSpin->setValue(80);
+        form.feedSpin->setValue(0.2);
         form.coolant->setChecked(false);
-        form.Werkzeugeinausistm04->setChecked(true);
-        form.absolutecheck->setChecked(true);
-        form.anfang->setPlainText("%\nO0001");
-        form.ende->setPlainText("M30");
+        form.toolOnOffIsM04Check->setChecked(true);
+        form.absoluteCentresCheck->setChecked(true);
+        form.headerEdit->setPlainText("%\nO0001");
+        form.trailerEdit->setPlainText("M30");
         form.MirrorCheck->setChecked(true);
-        form.VertauscheYZCheck->setChecked(true);
-        form.UseZCXKoordCheck->setChecked(true);
-        form.XAchseEd->setText("A");
-        form.YAchseEd->setText("B");
-        form.ZAchseEd->setText("C");
+        form.swapYZCheck->setChecked(true);
+        form.latheXZCheck->setChecked(true);
+        form.xAxisEdit->setText("A");
+        form.yAxisEdit->setText("B");
+        form.zAxisEdit->setText("C");
         form.TwoDifferentFeedratesCheck->setChecked(true);
-        form.Vorschub3Ed->setValue(1000);
-        form.EinfahrEd->setValue(100);
+        form.plungeFeedSpin->setValue(1000);
+        form.plungeDistanceSpin->setValue(100);
         changed = form.settings();
         EXPECT_EQ(changed.feed, FeedStyle::PerMinute);
         EXPECT_EQ(changed.size, SizeRule::Independent);
         form.reject(); // closing keeps the values, whatever the button
     }
     expectSame(readGCodeSettings(*settings), changed);
-    GCodeForm again(*context);
+    GCodeDialog again(*context);
     expectSame(again.settings(), changed);
-    EXPECT_TRUE(again.XAchseEd->isEnabled());
-    EXPECT_TRUE(again.rundened->isEnabled());
+    EXPECT_TRUE(again.xAxisEdit->isEnabled());
+    EXPECT_TRUE(again.roundDecimalsSpin->isEnabled());
 }
 
 TEST_F(WriterDialogs, HeightAndWidthFollowEachOtherByTheTextsProportion)
 {
-    GCodeForm form(*context);
+    GCodeDialog form(*context);
     form.setTextSize(400, 100);
-    form.Hoch->setValue(30);
-    EXPECT_DOUBLE_EQ(form.Breit->value(), 120);
-    form.Breit->setValue(10);
-    EXPECT_DOUBLE_EQ(form.Hoch->value(), 30) << "the width is computed while the height is given";
+    form.heightSpin->setValue(30);
+    EXPECT_DOUBLE_EQ(form.widthSpin->value(), 120);
+    form.widthSpin->setValue(10);
+    EXPECT_DOUBLE_EQ(form.heightSpin->value(), 30) << "the width is computed while the height is given";
 
-    form.BreitSet->setChecked(true);
-    form.Breit->setValue(200);
-    EXPECT_DOUBLE_EQ(form.Hoch->value(), 50);
+    form.widthRadio->setChecked(true);
+    form.widthSpin->setValue(200);
+    EXPECT_DOUBLE_EQ(form.heightSpin->value(), 50);
 
-    form.HochBreitUnabCheck->setChecked(true);
-    form.Hoch->setValue(5);
-    form.Breit->setValue(6);
-    EXPECT_DOUBLE_EQ(form.Hoch->value(), 5);
-    EXPECT_DOUBLE_EQ(form.Breit->value(), 6);
+    form.heightAndWidthRadio->setChecked(true);
+    form.heightSpin->setValue(5);
+    form.widthSpin->setValue(6);
+    EXPECT_DOUBLE_EQ(form.heightSpin->value(), 5);
+    EXPECT_DOUBLE_EQ(form.widthSpin->value(), 6);
 
-    form.Hochset->setChecked(true);
+    form.heightRadio->setChecked(true);
     form.setTextSize(400, 0);
-    form.Hoch->setValue(9);
-    EXPECT_DOUBLE_EQ(form.Breit->value(), 6) << "no proportion without a text height";
+    form.heightSpin->setValue(9);
+    EXPECT_DOUBLE_EQ(form.widthSpin->value(), 6) << "no proportion without a text height";
 }
 
 // The dialog opens with the width of this text, whatever an earlier text
 // left in the field.
 TEST_F(WriterDialogs, ComputedSizeIsForTheCurrentTextWhenTheDialogOpens)
 {
-    GCodeForm form(*context);
+    GCodeDialog form(*context);
     form.setTextSize(400, 100);
-    form.Hoch->setValue(20);
-    EXPECT_DOUBLE_EQ(form.Breit->value(), 80);
+    form.heightSpin->setValue(20);
+    EXPECT_DOUBLE_EQ(form.widthSpin->value(), 80);
     form.setTextSize(100, 100); // another text
-    EXPECT_DOUBLE_EQ(form.Breit->value(), 20);
-    EXPECT_DOUBLE_EQ(form.Hoch->value(), 20);
+    EXPECT_DOUBLE_EQ(form.widthSpin->value(), 20);
+    EXPECT_DOUBLE_EQ(form.heightSpin->value(), 20);
 
-    form.BreitSet->setChecked(true);
-    form.Breit->setValue(50);
+    form.widthRadio->setChecked(true);
+    form.widthSpin->setValue(50);
     form.setTextSize(100, 50);
-    EXPECT_DOUBLE_EQ(form.Hoch->value(), 25);
-    EXPECT_DOUBLE_EQ(form.Breit->value(), 50);
+    EXPECT_DOUBLE_EQ(form.heightSpin->value(), 25);
+    EXPECT_DOUBLE_EQ(form.widthSpin->value(), 50);
 
-    form.HochBreitUnabCheck->setChecked(true);
+    form.heightAndWidthRadio->setChecked(true);
     form.setTextSize(1, 9);
-    EXPECT_DOUBLE_EQ(form.Hoch->value(), 25) << "independent values stay";
-    EXPECT_DOUBLE_EQ(form.Breit->value(), 50);
+    EXPECT_DOUBLE_EQ(form.heightSpin->value(), 25) << "independent values stay";
+    EXPECT_DOUBLE_EQ(form.widthSpin->value(), 50);
 }
 
 TEST_F(WriterDialogs, EssiFormKeepsSizesButNotTheStart)
 {
     {
-        EssiForm form(*context);
+        EssiDialog form(*context);
         EXPECT_EQ(form.settings().height, 1000);
         EXPECT_EQ(form.settings().width, 1000);
         EXPECT_EQ(form.settings().size, SizeRule::Height);
-        form.BreitSet->setChecked(true);
-        form.Breit->setValue(2500);
+        form.widthRadio->setChecked(true);
+        form.widthSpin->setValue(2500);
         form.StartX->setValue(4);
         form.accept();
     }
-    EssiForm again(*context);
+    EssiDialog again(*context);
     EXPECT_EQ(again.settings().size, SizeRule::Width);
     EXPECT_EQ(again.settings().width, 2500);
     EXPECT_EQ(again.settings().startX, 0);
@@ -202,11 +202,11 @@ protected:
         FrameFixture::SetUp();
         windows = std::make_unique<WindowSet>(*context);
         page = std::make_unique<TrueTypePage>(*context);
-        circleForm = std::make_unique<KreisForm>(*context);
+        circleForm = std::make_unique<CircleLayoutDialog>(*context);
         page->setCircleDialog(circleForm.get());
         writers = new AnsweredWriters<TrueTypeWriters>(*context, *page, windows->writerLinks());
-        page->Memo2->setPlainText("Lx");
-        page->FontBox->setCurrentText("Liberation Sans");
+        page->textBox->setPlainText("Lx");
+        page->fontCombo->setCurrentText("Liberation Sans");
     }
     void TearDown() override
     {
@@ -216,7 +216,7 @@ protected:
     }
 
     void click(QPushButton* button) { clickAndWait(*writers, button); }
-    CNCForm& cnc() { return *windows->get<CNCForm>("TCNCForm"); }
+    CncEditorWindow& cnc() { return *windows->get<CncEditorWindow>("TCNCForm"); }
     QStringList cncLines() { return handedProgram(data.path()); }
     TrueTypeText pageText() const
     {
@@ -228,7 +228,7 @@ protected:
 
     std::unique_ptr<WindowSet> windows;
     std::unique_ptr<TrueTypePage> page;
-    std::unique_ptr<KreisForm> circleForm;
+    std::unique_ptr<CircleLayoutDialog> circleForm;
     AnsweredWriters<TrueTypeWriters>* writers = nullptr;
     platform::FontEngine fonts;
 };
@@ -237,14 +237,14 @@ protected:
 
 TEST_F(PageWriters, ButtonsAreEnabledAndDxfUsesTheHeightOfThePage)
 {
-    for (QPushButton* b : {page->SaveASDXF, page->SaveAsGCodeBtn, page->ESSI1Btn})
+    for (QPushButton* b : {page->saveDxfButton, page->gcodeButton, page->essiButton})
         EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(writers->outdivisor(), 72);
 
-    page->FontHeight1Ed->setValue(4);
+    page->fontHeightSpin->setValue(4);
     windows->mainWindow().noClosedPolylinesAction()->setChecked(true);
     writers->file = dataFile("page.dxf");
-    click(page->SaveASDXF);
+    click(page->saveDxfButton);
     EXPECT_EQ(writers->outdivisor(), 250);
     DxfTextOptions options;
     options.outdivisor = 250;
@@ -260,7 +260,7 @@ TEST_F(PageWriters, ButtonsAreEnabledAndDxfUsesTheHeightOfThePage)
 TEST_F(PageWriters, DxfThatCannotBeCreatedIsReportedAndNothingRuns)
 {
     writers->file = dataFile("no/such/folder/x.dxf");
-    page->SaveASDXF->click();
+    page->saveDxfButton->click();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].section(QLatin1Char('|'), 1), MainMessage(texts, 8));
     EXPECT_FALSE(writers->busy());
@@ -269,15 +269,15 @@ TEST_F(PageWriters, DxfThatCannotBeCreatedIsReportedAndNothingRuns)
 
 TEST_F(PageWriters, GCodeGoesToTheCncEditorShownModally)
 {
-    auto* form = windows->get<GCodeForm>("TGCodeForm");
-    form->Hoch->setValue(10);
-    click(page->SaveAsGCodeBtn);
+    auto* form = windows->get<GCodeDialog>("TGCodeForm");
+    form->heightSpin->setValue(10);
+    click(page->gcodeButton);
     EXPECT_EQ(writers->shownDialogs, 1);
     const TrueTypeText text = pageText();
     GCodeSettings settings = form->settings();
     const ProgramResult expected = trueTypeGCode(fonts, text, settings, measureTrueType(fonts, text));
     EXPECT_EQ(cncLines(), expected.lines);
-    TTextEditorLF& editor = *cnc().editor();
+    TextEditor& editor = *cnc().editor();
     QStringList shown;
     editor.FirstLine();
     while (editor.NextLine())
@@ -290,15 +290,15 @@ TEST_F(PageWriters, GCodeGoesToTheCncEditorShownModally)
     EXPECT_EQ(cnc().windowModality(), Qt::NonModal);
     // The dialog got the text size of the bounds pass for its coupling.
     const TextBounds bounds = measureTrueType(fonts, text);
-    form->Hoch->setValue(20);
-    EXPECT_NEAR(form->Breit->value(), 20 * bounds.width() / bounds.height(), 1e-4);
+    form->heightSpin->setValue(20);
+    EXPECT_NEAR(form->widthSpin->value(), 20 * bounds.width() / bounds.height(), 1e-4);
 }
 
 TEST_F(PageWriters, CancelledDialogLeavesTheEditorAlone)
 {
     writers->answer = QDialog::Rejected;
-    click(page->SaveAsGCodeBtn);
-    click(page->ESSI1Btn);
+    click(page->gcodeButton);
+    click(page->essiButton);
     EXPECT_EQ(writers->shownDialogs, 2);
     EXPECT_FALSE(QFile::exists(dataFile("tempout.cnc")));
     EXPECT_FALSE(cnc().isVisible());
@@ -306,9 +306,9 @@ TEST_F(PageWriters, CancelledDialogLeavesTheEditorAlone)
 
 TEST_F(PageWriters, EssiGoesToTheCncEditor)
 {
-    auto* form = windows->get<EssiForm>("TESSIForm");
-    form->Hoch->setValue(500);
-    click(page->ESSI1Btn);
+    auto* form = windows->get<EssiDialog>("TESSIForm");
+    form->heightSpin->setValue(500);
+    click(page->essiButton);
     const TrueTypeText text = pageText();
     const ProgramResult expected = trueTypeEssi(fonts, text, form->settings(), measureTrueType(fonts, text));
     ASSERT_FALSE(expected.lines.isEmpty());
@@ -320,10 +320,10 @@ TEST_F(PageWriters, EssiGoesToTheCncEditor)
 
 TEST_F(PageWriters, SizeThatGivesNoScaleIsReportedAndNothingIsHandedOver)
 {
-    auto* form = windows->get<GCodeForm>("TGCodeForm");
-    form->HochBreitUnabCheck->setChecked(true);
-    form->Hoch->setValue(0);
-    click(page->SaveAsGCodeBtn);
+    auto* form = windows->get<GCodeDialog>("TGCodeForm");
+    form->heightAndWidthRadio->setChecked(true);
+    form->heightSpin->setValue(0);
+    click(page->gcodeButton);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].section(QLatin1Char('|'), 1),
               texts.Translate(u"Mit dieser Höhe und Breite lässt sich der Text nicht skalieren. Es wurde nichts ausgegeben."));
@@ -333,11 +333,11 @@ TEST_F(PageWriters, SizeThatGivesNoScaleIsReportedAndNothingIsHandedOver)
 
 TEST_F(PageWriters, CircularArrangementAppliesToFilesWithTheDivisorInForce)
 {
-    KreisForm& circle = *circleForm;
-    circle.KreisTextCheck->setChecked(true);
-    circle.RadiusEd->setValue(20);
+    CircleLayoutDialog& circle = *circleForm;
+    circle.circleTextCheck->setChecked(true);
+    circle.radiusSpin->setValue(20);
     writers->file = dataFile("circle.dxf");
-    click(page->SaveASDXF);
+    click(page->saveDxfButton);
     TrueTypeText text = pageText();
     text.circle = circle.arrangement(writers->outdivisor());
     DxfTextOptions options;
@@ -359,8 +359,8 @@ public:
     QStringList progressOverDialog;
 
 protected:
-    int execGCodeForm(GCodeForm& form) override { return fillIn(), AnsweredWriters::execGCodeForm(form); }
-    int execEssiForm(EssiForm& form) override { return fillIn(), AnsweredWriters::execEssiForm(form); }
+    int execGCodeForm(GCodeDialog& form) override { return fillIn(), AnsweredWriters::execGCodeForm(form); }
+    int execEssiForm(EssiDialog& form) override { return fillIn(), AnsweredWriters::execEssiForm(form); }
 
 private:
     void fillIn()
@@ -382,7 +382,7 @@ TEST_F(PageWriters, NoProgressWindowStandsOverTheDialogsWhileTheyAreFilledIn)
     delete writers;
     writers = nullptr;
     auto* slow = new SlowlyAnsweredWriters(*context, *page, *windows);
-    for (QPushButton* button : {page->SaveAsGCodeBtn, page->ESSI1Btn}) {
+    for (QPushButton* button : {page->gcodeButton, page->essiButton}) {
         clickAndWait(*slow, button);
         EXPECT_TRUE(slow->progressOverDialog.isEmpty()) << slow->progressOverDialog.join(", ").toStdString();
         // The output is still made after OK.
@@ -443,7 +443,7 @@ TEST_F(WriterDialogs, ExitDxfWritesThePagesTextWithTheDivisorInForce)
     WindowSet windows(*context);
     MainWindow& main = windows.mainWindow();
     ASSERT_NE(main.trueTypePage(), nullptr);
-    main.trueTypePage()->Memo2->setPlainText("Ende\nzwei");
+    main.trueTypePage()->textBox->setPlainText("Ende\nzwei");
     const QString file = dataFile("exit.dxf");
     ASSERT_TRUE(writeExitDxf(*main.trueTypePage(), file));
 

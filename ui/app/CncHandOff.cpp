@@ -2,8 +2,8 @@
 
 #include "frame/HandOff.h"
 #include "texttable/MessageLists.h"
-#include "ui/cnc/CNCForm.h"
-#include "ui/editor/TextEditorLF.h"
+#include "ui/cnc/CncEditorWindow.h"
+#include "ui/editor/TextEditor.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/WindowOpener.h"
 
@@ -30,7 +30,7 @@ private:
     QWidget* window_;
 };
 
-void showModally(CNCForm& cnc)
+void showModally(CncEditorWindow& cnc)
 {
     if (cnc.isVisible())
         cnc.hide();
@@ -43,7 +43,7 @@ void showModally(CNCForm& cnc)
 
 } // namespace
 
-bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const HandedProgram& program, QWidget* parent)
+bool handProgramToCncEditor(AppContext& context, CncEditorWindow& cnc, const HandedProgram& program, QWidget* parent)
 {
     // A program handed over has no file yet: saving it must not replace the
     // file the editor held before.
@@ -52,7 +52,7 @@ bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const HandedProgr
     HandOffTarget target;
     target.loadIntoControl = [&cnc](const QString& path) { return cnc.loadHandedProgram(path); };
     target.openFile = [&cnc](const QString& path) { return cnc.OpenFileWithName(path); };
-    if (Overtakestrstomemo(context.folders, program.lines, target).isEmpty()) {
+    if (loadProgramIntoEditor(context.folders, program.lines, target).isEmpty()) {
         context.ask().error(parent, QString(), MainMessage(context.texts, 8));
         return false;
     }
@@ -67,6 +67,6 @@ bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const HandedProgr
 
 bool CncEditorHandOff::handProgram(const HandedProgram& program, QWidget* parent)
 {
-    CNCForm* cnc = windows_.get<CNCForm>(QStringLiteral("TCNCForm"));
+    CncEditorWindow* cnc = windows_.get<CncEditorWindow>(QStringLiteral("TCNCForm"));
     return cnc && handProgramToCncEditor(context_, *cnc, program, parent);
 }

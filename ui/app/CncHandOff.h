@@ -2,7 +2,7 @@
 
 #include "ui/widgets/ProgramHandOff.h"
 
-class CNCForm;
+class CncEditorWindow;
 class WindowOpener;
 struct AppContext;
 
@@ -12,7 +12,7 @@ struct AppContext;
 // editor control and, unless a command-line job runs, shows the editor
 // window modally. When no file could be written the user is told
 // ("Konnte Datei nicht anlegen.") and false is returned.
-bool handProgramToCncEditor(AppContext& context, CNCForm& cnc, const HandedProgram& program,
+bool handProgramToCncEditor(AppContext& context, CncEditorWindow& cnc, const HandedProgram& program,
                             QWidget* parent = nullptr);
 
 // The hand-off the top gives the pages: to the CNC editor among the windows.

@@ -8,7 +8,7 @@
 #include "ui/widgets/ProgramHandOff.h"
 #include "ui/app/WindowSet.h"
 #include "ui/truetype/TrueTypePage.h"
-#include "ui/writers/GCodeForm.h"
+#include "ui/writers/GCodeDialog.h"
 #include "ui/writers/WriterRun.h"
 
 #include <QPushButton>
@@ -18,8 +18,8 @@ EngravingLauncher::EngravingLauncher(AppContext& context, TrueTypePage& page, Wi
     : QObject(&page), context_(context), page_(page), windows_(windows)
 {
     setObjectName(QStringLiteral("EngravingLauncher"));
-    connect(page.Save3DBtn, &QPushButton::clicked, this, &EngravingLauncher::Save3DBtnClick);
-    page.Save3DBtn->setEnabled(true);
+    connect(page.engravingButton, &QPushButton::clicked, this, &EngravingLauncher::Save3DBtnClick);
+    page.engravingButton->setEnabled(true);
     if (auto* window = windows.get<EngravingWindow>(QStringLiteral("TGravur3DForm")))
         window->setHost(this);
 }
@@ -73,7 +73,7 @@ void EngravingLauncher::Save3DBtnClick()
 
 bool EngravingLauncher::chooseGCodeSettings(const writers::TextBounds& bounds, writers::GCodeSettings& settings)
 {
-    GCodeForm* form = windows_.get<GCodeForm>(QStringLiteral("TGCodeForm"));
+    GCodeDialog* form = windows_.get<GCodeDialog>(QStringLiteral("TGCodeForm"));
     if (!form)
         return false;
     form->setTextSize(bounds.width(), bounds.height());

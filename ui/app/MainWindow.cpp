@@ -20,7 +20,7 @@
 #include "ui/stencil/StencilDialogs.h"
 #include "ui/stencil/StencilPage.h"
 #include "ui/stencil/StencilPrintDialog.h"
-#include "ui/textpage/KreisForm.h"
+#include "ui/textpage/CircleLayoutDialog.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/truetype/TrueTypeWriters.h"
 #include "ui/widgets/AppContext.h"
@@ -28,7 +28,7 @@
 #include "ui/widgets/ProgramInfo.h"
 #include "ui/widgets/QtTranslations.h"
 #include "ui/widgets/TranslateAll.h"
-#include "ui/writers/GCodeForm.h"
+#include "ui/writers/GCodeDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,7 +97,7 @@ void MainWindow::replacePage(int index, QWidget* page)
 void MainWindow::setWindowSet(WindowSet* windows)
 {
     windows_ = windows;
-    auto* circle = windows->get<KreisForm>(QStringLiteral("TKreisForm"));
+    auto* circle = windows->get<CircleLayoutDialog>(QStringLiteral("TKreisForm"));
     trueTypePage_->setCircleDialog(circle);
     singleLinePage_->setCircleDialog(circle);
     const WriterLinks links = windows->writerLinks();
@@ -228,9 +228,9 @@ void MainWindow::startUp()
     stored_->restore();
     if (windows_) {
         // Dialogs whose stored values the pages read before they are shown.
-        if (auto* gcode = windows_->get<GCodeForm>(QStringLiteral("TGCodeForm")))
+        if (auto* gcode = windows_->get<GCodeDialog>(QStringLiteral("TGCodeForm")))
             gcode->restoreSettings();
-        if (auto* circle = windows_->get<KreisForm>(QStringLiteral("TKreisForm")))
+        if (auto* circle = windows_->get<CircleLayoutDialog>(QStringLiteral("TKreisForm")))
             circle->restoreSettings();
     }
     LoadOptions();

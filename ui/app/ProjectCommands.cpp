@@ -5,7 +5,7 @@
 #include "ui/designer/DesignerPage.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/stencil/StencilPage.h"
-#include "ui/textpage/KreisForm.h"
+#include "ui/textpage/CircleLayoutDialog.h"
 #include "ui/truetype/TrueTypePage.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/TrueTypePreviewBox.h"
@@ -71,43 +71,43 @@ ProjectState ProjectCommands::gather() const
     ProjectState s = kept_;
     const TrueTypePage& t = *window_.trueTypePage();
     s.trueTypeText = project::joinLines(t.textLines());
-    s.trueTypeBold = t.fettcheck->isChecked();
-    s.trueTypeItalic = t.kursivcheck->isChecked();
-    s.trueTypeLeft = t.LinksBtn->isChecked();
-    s.trueTypeCentre = t.ZentrBtn->isChecked();
-    s.trueTypeRight = t.RightBtn->isChecked();
-    s.trueTypeFont = t.FontBox->currentText();
-    s.trueTypeSubdivision = t.Anzlinien->currentIndex();
-    s.trueTypeLineSpacing = t.LineSpEd->value();
-    s.fillEveryNthLine = t.FilleveryxthlineEd->value();
-    s.trueTypeCharSpacing = t.CharSpaceEd->value();
-    s.trueTypeScreenResolution = t.schirmres->value();
-    s.trueTypeDxfHeight = t.FontHeight1Ed->value();
-    s.trueTypeOutputResolution = t.ausgaberes->value();
-    s.trueTypeArcs = t.arcscheck->isChecked();
-    s.fillWithLines = t.AusfraesenCheck->isChecked();
-    s.rightToLeft = t.WriteRightToLeftCheck->isChecked();
-    if (const KreisForm* circle = t.circleDialog()) {
-        s.circular = circle->KreisTextCheck->isChecked();
-        s.circleRadius = circle->RadiusEd->value();
-        s.circleXScale = circle->SkalEd->value();
-        s.circleXShift = circle->VerschiebEd->value();
+    s.trueTypeBold = t.boldCheck->isChecked();
+    s.trueTypeItalic = t.italicCheck->isChecked();
+    s.trueTypeLeft = t.alignLeftButton->isChecked();
+    s.trueTypeCentre = t.alignCentreButton->isChecked();
+    s.trueTypeRight = t.alignRightButton->isChecked();
+    s.trueTypeFont = t.fontCombo->currentText();
+    s.trueTypeSubdivision = t.curveLinesCombo->currentIndex();
+    s.trueTypeLineSpacing = t.lineSpacingSpin->value();
+    s.fillEveryNthLine = t.fillEveryNthLineSpin->value();
+    s.trueTypeCharSpacing = t.charSpacingSpin->value();
+    s.trueTypeScreenResolution = t.screenResolutionSpin->value();
+    s.trueTypeDxfHeight = t.fontHeightSpin->value();
+    s.trueTypeOutputResolution = t.outputResolution->value();
+    s.trueTypeArcs = t.arcsCheck->isChecked();
+    s.fillWithLines = t.fillCheck->isChecked();
+    s.rightToLeft = t.rightToLeftCheck->isChecked();
+    if (const CircleLayoutDialog* circle = t.circleDialog()) {
+        s.circular = circle->circleTextCheck->isChecked();
+        s.circleRadius = circle->radiusSpin->value();
+        s.circleXScale = circle->scaleSpin->value();
+        s.circleXShift = circle->shiftSpin->value();
     }
     const SingleLinePage& l = *window_.singleLinePage();
     s.singleLineText = project::joinLines(l.textLines());
-    s.singleLineLeft = l.LeftMidLine->isChecked();
-    s.singleLineCentre = l.ZentrMidLine->isChecked();
-    s.singleLineRight = l.RightMidLine->isChecked();
-    s.singleLineFont = l.FontOpenCombo->currentText();
-    s.singleLineSubdivision = l.Anzlinien2->currentIndex();
-    s.singleLineLineSpacing = l.zeilened->value();
-    s.singleLineStrokeWidth = l.starked->value();
-    s.singleLineCharSpacing = l.CharSpace2Ed->value();
-    s.singleLineScreenResolution = l.schirmres3->value();
-    s.singleLineOutputResolution = l.ausgaberes2->value();
-    s.singleLineDxfHeight = l.FontHeight2Ed->value();
-    s.singleLineArcs = l.arcscheck2->isChecked();
-    s.pointsAsShortLines = l.CreateLinesForPointsCheck->isChecked();
+    s.singleLineLeft = l.alignLeftButton->isChecked();
+    s.singleLineCentre = l.alignCentreButton->isChecked();
+    s.singleLineRight = l.alignRightButton->isChecked();
+    s.singleLineFont = l.fontCombo->currentText();
+    s.singleLineSubdivision = l.curveLinesCombo->currentIndex();
+    s.singleLineLineSpacing = l.lineSpacingSpin->value();
+    s.singleLineStrokeWidth = l.lineWidthSpin->value();
+    s.singleLineCharSpacing = l.charSpacingSpin->value();
+    s.singleLineScreenResolution = l.screenResolutionSpin->value();
+    s.singleLineOutputResolution = l.outputResolution->value();
+    s.singleLineDxfHeight = l.fontHeightSpin->value();
+    s.singleLineArcs = l.arcsCheck->isChecked();
+    s.pointsAsShortLines = l.pointsAsLinesCheck->isChecked();
     const StencilPage& p = *window_.stencilPage();
     s.stencilText = project::joinLines(p.textLines());
     s.stencilLeft = p.schableft->isChecked();
@@ -134,44 +134,44 @@ void ProjectCommands::apply(const ProjectState& s)
 {
     kept_ = s;
     TrueTypePage& t = *window_.trueTypePage();
-    setText(t.Memo2, s.trueTypeText);
-    t.fettcheck->setChecked(s.trueTypeBold);
-    t.kursivcheck->setChecked(s.trueTypeItalic);
-    setAlignment(t.LinksBtn, t.ZentrBtn, t.RightBtn, s.trueTypeLeft, s.trueTypeCentre, s.trueTypeRight);
+    setText(t.textBox, s.trueTypeText);
+    t.boldCheck->setChecked(s.trueTypeBold);
+    t.italicCheck->setChecked(s.trueTypeItalic);
+    setAlignment(t.alignLeftButton, t.alignCentreButton, t.alignRightButton, s.trueTypeLeft, s.trueTypeCentre, s.trueTypeRight);
     // A face that is not installed leaves the box on its current font.
-    const int face = t.FontBox->findText(s.trueTypeFont, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int face = t.fontCombo->findText(s.trueTypeFont, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (face >= 0)
-        t.FontBox->setCurrentIndex(face);
-    setSubdivision(t.Anzlinien, s.trueTypeSubdivision);
-    t.LineSpEd->setValue(s.trueTypeLineSpacing);
-    t.FilleveryxthlineEd->setValue(s.fillEveryNthLine);
-    t.CharSpaceEd->setValue(s.trueTypeCharSpacing);
-    t.schirmres->setValue(s.trueTypeScreenResolution);
-    t.FontHeight1Ed->setValue(s.trueTypeDxfHeight);
-    t.ausgaberes->setValue(s.trueTypeOutputResolution);
-    t.arcscheck->setChecked(s.trueTypeArcs);
-    t.AusfraesenCheck->setChecked(s.fillWithLines);
-    t.WriteRightToLeftCheck->setChecked(s.rightToLeft);
-    if (KreisForm* circle = t.circleDialog()) {
-        circle->KreisTextCheck->setChecked(s.circular);
-        circle->RadiusEd->setValue(s.circleRadius);
-        circle->SkalEd->setValue(s.circleXScale);
-        circle->VerschiebEd->setValue(s.circleXShift);
+        t.fontCombo->setCurrentIndex(face);
+    setSubdivision(t.curveLinesCombo, s.trueTypeSubdivision);
+    t.lineSpacingSpin->setValue(s.trueTypeLineSpacing);
+    t.fillEveryNthLineSpin->setValue(s.fillEveryNthLine);
+    t.charSpacingSpin->setValue(s.trueTypeCharSpacing);
+    t.screenResolutionSpin->setValue(s.trueTypeScreenResolution);
+    t.fontHeightSpin->setValue(s.trueTypeDxfHeight);
+    t.outputResolution->setValue(s.trueTypeOutputResolution);
+    t.arcsCheck->setChecked(s.trueTypeArcs);
+    t.fillCheck->setChecked(s.fillWithLines);
+    t.rightToLeftCheck->setChecked(s.rightToLeft);
+    if (CircleLayoutDialog* circle = t.circleDialog()) {
+        circle->circleTextCheck->setChecked(s.circular);
+        circle->radiusSpin->setValue(s.circleRadius);
+        circle->scaleSpin->setValue(s.circleXScale);
+        circle->shiftSpin->setValue(s.circleXShift);
     }
     SingleLinePage& l = *window_.singleLinePage();
-    setText(l.Memo4, s.singleLineText);
-    setAlignment(l.LeftMidLine, l.ZentrMidLine, l.RightMidLine, s.singleLineLeft, s.singleLineCentre,
+    setText(l.textBox, s.singleLineText);
+    setAlignment(l.alignLeftButton, l.alignCentreButton, l.alignRightButton, s.singleLineLeft, s.singleLineCentre,
                  s.singleLineRight);
     l.selectFont(s.singleLineFont);
-    setSubdivision(l.Anzlinien2, s.singleLineSubdivision);
-    l.zeilened->setValue(s.singleLineLineSpacing);
-    l.starked->setValue(s.singleLineStrokeWidth);
-    l.CharSpace2Ed->setValue(s.singleLineCharSpacing);
-    l.schirmres3->setValue(s.singleLineScreenResolution);
-    l.ausgaberes2->setValue(s.singleLineOutputResolution);
-    l.FontHeight2Ed->setValue(s.singleLineDxfHeight);
-    l.arcscheck2->setChecked(s.singleLineArcs);
-    l.CreateLinesForPointsCheck->setChecked(s.pointsAsShortLines);
+    setSubdivision(l.curveLinesCombo, s.singleLineSubdivision);
+    l.lineSpacingSpin->setValue(s.singleLineLineSpacing);
+    l.lineWidthSpin->setValue(s.singleLineStrokeWidth);
+    l.charSpacingSpin->setValue(s.singleLineCharSpacing);
+    l.screenResolutionSpin->setValue(s.singleLineScreenResolution);
+    l.outputResolution->setValue(s.singleLineOutputResolution);
+    l.fontHeightSpin->setValue(s.singleLineDxfHeight);
+    l.arcsCheck->setChecked(s.singleLineArcs);
+    l.pointsAsLinesCheck->setChecked(s.pointsAsShortLines);
     StencilPage& p = *window_.stencilPage();
     setText(p.Memo5, s.stencilText);
     setAlignment(p.schableft, p.schabcenter, p.schabright, s.stencilLeft, s.stencilCentre, s.stencilRight);

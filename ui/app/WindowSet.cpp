@@ -4,22 +4,22 @@
 #include "ui/app/CncHandOff.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/PlaceholderWindow.h"
-#include "ui/cnc/CNCForm.h"
-#include "ui/cnc/OptionenForm.h"
-#include "ui/cnc/OrdnerForm.h"
-#include "ui/cnc/PrintForm.h"
+#include "ui/cnc/CncEditorWindow.h"
+#include "ui/cnc/ViewSettingsDialog.h"
+#include "ui/cnc/SubprogramFolderDialog.h"
+#include "ui/cnc/PicturePrintDialog.h"
 #include "ui/app/AboutBox.h"
 #include "ui/dxfeditor/DxfEditorWindow.h"
-#include "ui/macro/AusdruckberechnenForm.h"
+#include "ui/macro/ExpressionCalculatorDialog.h"
 #include "ui/engraving/EngravingWindow.h"
-#include "ui/macro/ShowVariablesForm.h"
+#include "ui/macro/VariablesWindow.h"
 #include "ui/stencil/StencilDialogs.h"
 #include "ui/stencil/StencilPrintDialog.h"
-#include "ui/textpage/KreisForm.h"
-#include "ui/texttable/TranslateForm.h"
+#include "ui/textpage/CircleLayoutDialog.h"
+#include "ui/texttable/TranslationEditor.h"
 #include "ui/widgets/AppContext.h"
-#include "ui/writers/EssiForm.h"
-#include "ui/writers/GCodeForm.h"
+#include "ui/writers/EssiDialog.h"
+#include "ui/writers/GCodeDialog.h"
 #include "ui/writers/TextWriters.h"
 
 #include <array>
@@ -42,33 +42,33 @@ const std::array<WindowRow, 35> kWindows{{
     {"TAddTextForm", u"Text Objekt hinzufügen", nullptr},
     {"TArrayForm", u"Array erstellen", nullptr},
     {"TAusdruckberechnenForm", u"Ausdruck berechnen",
-     [](AppContext& c) -> QWidget* { return new AusdruckberechnenForm(c); }},
+     [](AppContext& c) -> QWidget* { return new ExpressionCalculatorDialog(c); }},
     {"TCNCAddTextForm", u"Text hinzufügen", nullptr},
-    {"TCNCForm", u"Veltrop Pathwright 1.0", [](AppContext& c) -> QWidget* { return new CNCForm(c); }},
+    {"TCNCForm", u"Veltrop Pathwright 1.0", [](AppContext& c) -> QWidget* { return new CncEditorWindow(c); }},
     {"TCreateFontForm", u"Schriftart neu erzeugen", nullptr},
     {"TDruckenForm", u"Drucken/Seite einrichten", nullptr},
     {"TDXFImportForm", u"DXF Datei importieren", nullptr},
     {"TDXFMainForm", u"DXF Editor", [](AppContext& c) -> QWidget* { return new DxfEditorWindow(c); }},
-    {"TESSIForm", u"Als ESSI Code ausgeben", [](AppContext& c) -> QWidget* { return new EssiForm(c); }},
+    {"TESSIForm", u"Als ESSI Code ausgeben", [](AppContext& c) -> QWidget* { return new EssiDialog(c); }},
     {"TGravur2Form", u"Gravur 3D", nullptr},
-    {"TGCodeForm", u"Als G-Code ausgeben", [](AppContext& c) -> QWidget* { return new GCodeForm(c); }},
+    {"TGCodeForm", u"Als G-Code ausgeben", [](AppContext& c) -> QWidget* { return new GCodeDialog(c); }},
     {"TGravur3DForm", u"3D Gravur", [](AppContext& c) -> QWidget* { return new EngravingWindow(c); }},
-    {"TKreisForm", u"Kreisförmig anordnern", [](AppContext& c) -> QWidget* { return new KreisForm(c); }},
+    {"TKreisForm", u"Kreisförmig anordnern", [](AppContext& c) -> QWidget* { return new CircleLayoutDialog(c); }},
     {"TLayerForm", u"Ebenen", nullptr},
     {"TLinienstilForm", u"Linienstil hinzufügen", nullptr},
     {"TNummerBlocksForm", u"Blöcke neu nummerieren", nullptr},
-    {"TOptionenForm", u"Optionen", [](AppContext& c) -> QWidget* { return new OptionenForm(c); }},
-    {"TOrdnerForm", u"Ordner für Unterprogramme", [](AppContext& c) -> QWidget* { return new OrdnerForm(c); }},
+    {"TOptionenForm", u"Optionen", [](AppContext& c) -> QWidget* { return new ViewSettingsDialog(c); }},
+    {"TOrdnerForm", u"Ordner für Unterprogramme", [](AppContext& c) -> QWidget* { return new SubprogramFolderDialog(c); }},
     {"TPolygonForm", u"Vieleck", nullptr},
     {"TPortConfigForm", u"Port Einstellungen", nullptr},
-    {"TPrintForm", u"Bild drucken...", [](AppContext& c) -> QWidget* { return new PrintForm(c); }},
+    {"TPrintForm", u"Bild drucken...", [](AppContext& c) -> QWidget* { return new PicturePrintDialog(c); }},
     {"TRotationsForm", u"Rotationswinkel eingeben", nullptr},
     {"TSchabloneDruckenForm", u"Schablone Drucken",
      [](AppContext& c) -> QWidget* { return new StencilPrintDialog(c); }},
-    {"TShowVariablesForm", u"Variablen anzeigen", [](AppContext& c) -> QWidget* { return new ShowVariablesForm(c); }},
+    {"TShowVariablesForm", u"Variablen anzeigen", [](AppContext& c) -> QWidget* { return new VariablesWindow(c); }},
     {"TSingleTextForm", u"Single Line Text Object hinzufügen", nullptr},
     {"TSkalierungForm", u"Skalierungsfaktor eingeben", nullptr},
-    {"TTranslateForm", u"Übersetzen", [](AppContext& c) -> QWidget* { return new TranslateForm(c); }},
+    {"TTranslateForm", u"Übersetzen", [](AppContext& c) -> QWidget* { return new TranslationEditor(c); }},
     {"TViewPortForm", u"Viewport konfigurieren", nullptr},
     {"TZeilennummerForm", u"Zur Zeilennummer springen", nullptr},
     {"TUmrandungForm", u"Umrandung", [](AppContext& c) -> QWidget* { return new BorderDialog(c); }},
@@ -89,7 +89,7 @@ WindowSet::WindowSet(AppContext& context) : handOff_(std::make_unique<CncEditorH
         order_.push_back(window);
     }
     mainWindow().setWindowSet(this);
-    if (auto* cnc = get<CNCForm>(QStringLiteral("TCNCForm")))
+    if (auto* cnc = get<CncEditorWindow>(QStringLiteral("TCNCForm")))
         cnc->setWindowSet(*this);
 }
 

@@ -6,8 +6,8 @@
 #include "ui/cnc/BackplotWidget.h"
 #include "ui/cnc/ToolBarIcons.h"
 #include "ui/cnc/EditorHost.h"
-#include "ui/cnc/PrintForm.h"
-#include "ui/editor/TextEditorLF.h"
+#include "ui/cnc/PicturePrintDialog.h"
+#include "ui/editor/TextEditor.h"
 #include "ui/widgets/AppContext.h"
 
 #include <QAction>
@@ -21,7 +21,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-BackplotPage::BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* parent)
+BackplotPage::BackplotPage(AppContext& context, TextEditor* editor, QWidget* parent)
     : QWidget(parent), context_(context), editor_(editor), view_(new BackplotWidget(this)),
       run_(new BackplotRun(context, *editor, *view_, this))
 {
@@ -42,13 +42,13 @@ BackplotPage::BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* 
     addButton(runBar, u"Auswahl bzw aktuelle Zeile plotten", [r] { r->plotSelection(); });
     runBar->addSeparator();
     runBar->addWidget(new QLabel(QStringLiteral("Verzögerung:"), runBar));
-    verzoeg_ = new QSpinBox(runBar);
-    verzoeg_->setRange(0, 1000000000);
-    verzoeg_->setSingleStep(10);
-    verzoeg_->setValue(50);
-    verzoeg_->setObjectName(QStringLiteral("verzoeg"));
-    runBar->addWidget(verzoeg_);
-    connect(verzoeg_, &QSpinBox::valueChanged, this, [this](int ms) {
+    delay_ = new QSpinBox(runBar);
+    delay_->setRange(0, 1000000000);
+    delay_->setSingleStep(10);
+    delay_->setValue(50);
+    delay_->setObjectName(QStringLiteral("verzoeg"));
+    runBar->addWidget(delay_);
+    connect(delay_, &QSpinBox::valueChanged, this, [this](int ms) {
         InterpreterOptions o = run_->options();
         o.animationDelayMs = ms;
         run_->setOptions(o);
@@ -222,7 +222,7 @@ bool BackplotPage::DXFExport1Click()
     return false;
 }
 
-bool BackplotPage::printBackplot(PrintForm& dialog, QPrinter& printer)
+bool BackplotPage::printBackplot(PicturePrintDialog& dialog, QPrinter& printer)
 {
     const QImage picture = view_->picture().copy();
     if (dialog.exec() != QDialog::Accepted)

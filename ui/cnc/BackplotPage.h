@@ -16,19 +16,19 @@ class QSpinBox;
 class QSplitter;
 class QStackedWidget;
 class QTimer;
-class TTextEditorLF;
+class TextEditor;
 
 // The page "G-Code ansehen": the program text on the left, the backplot on
 // the right, above them the run controls and the view controls.
 class BackplotPage : public QWidget {
     Q_OBJECT
 public:
-    BackplotPage(AppContext& context, TTextEditorLF* editor, QWidget* parent = nullptr);
+    BackplotPage(AppContext& context, TextEditor* editor, QWidget* parent = nullptr);
     ~BackplotPage() override;
 
     BackplotWidget* view() const { return view_; }
     BackplotRun* run() const { return run_; }
-    QSpinBox* delay() const { return verzoeg_; }
+    QSpinBox* delay() const { return delay_; }
     // The program's editor, and above it while they run the editors of
     // subprograms loaded from files.
     QStackedWidget* editors() const { return editors_; }
@@ -44,7 +44,7 @@ public:
     // "Backplot drucken": the view's picture through the picture print
     // dialog onto printer, as the job "CNC Backplot". False when cancelled
     // or the printer failed (reported).
-    bool printBackplot(class PrintForm& dialog, class QPrinter& printer);
+    bool printBackplot(class PicturePrintDialog& dialog, class QPrinter& printer);
     // Starts (or restarts) the one-second timer after an edit; when it
     // expires the program runs, and with fit the view then zooms to fit.
     void refreshSoon(bool fit);
@@ -67,10 +67,10 @@ private:
     void runFinished();
 
     AppContext& context_;
-    TTextEditorLF* editor_;
+    TextEditor* editor_;
     BackplotWidget* view_;
     BackplotRun* run_;
-    QSpinBox* verzoeg_ = nullptr;
+    QSpinBox* delay_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QStackedWidget* editors_ = nullptr;
     std::unique_ptr<EditorHost> host_;

@@ -2,7 +2,7 @@
 
 #include "texttable/TextTable.h"
 #include "ui/cnc/BackplotWidget.h"
-#include "ui/editor/TextEditorLF.h"
+#include "ui/editor/TextEditor.h"
 #include "ui/widgets/AppContext.h"
 
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@ constexpr double kTurnMs = 40;
 constexpr double kLeastStepMs = 5;
 } // namespace
 
-BackplotRun::BackplotRun(AppContext& context, TTextEditorLF& editor, BackplotWidget& view, QObject* parent)
+BackplotRun::BackplotRun(AppContext& context, TextEditor& editor, BackplotWidget& view, QObject* parent)
     : QObject(parent), context_(context), editor_(editor), view_(view)
 {
     timer_.setSingleShot(true);
@@ -28,7 +28,7 @@ BackplotRun::BackplotRun(AppContext& context, TTextEditorLF& editor, BackplotWid
     });
     // The marker follows the caret wherever it moves: keys, search, go to,
     // mouse.
-    connect(&editor_, &TTextEditorLF::caretMoved, this, [this] { view_.setCaret(editor_.document().curx()); });
+    connect(&editor_, &TextEditor::caretMoved, this, [this] { view_.setCaret(editor_.document().curx()); });
 }
 
 BackplotRun::~BackplotRun()

@@ -7,7 +7,7 @@
 
 struct AppContext;
 class BackplotWidget;
-class TTextEditorLF;
+class TextEditor;
 
 // Drives the interpreter over the editor's program for the backplot: runs in
 // short slices from the event loop so the window stays usable, adds what
@@ -15,7 +15,7 @@ class TTextEditorLF;
 class BackplotRun : public QObject {
     Q_OBJECT
 public:
-    BackplotRun(AppContext& context, TTextEditorLF& editor, BackplotWidget& view, QObject* parent = nullptr);
+    BackplotRun(AppContext& context, TextEditor& editor, BackplotWidget& view, QObject* parent = nullptr);
     ~BackplotRun() override;
 
     GcodeInterpreter& interpreter() { return run_; }
@@ -52,7 +52,7 @@ private:
     void showMessage(const MacroMessage& m);
 
     AppContext& context_;
-    TTextEditorLF& editor_;
+    TextEditor& editor_;
     BackplotWidget& view_;
     GcodeInterpreter run_;
     InterpreterOptions options_;

@@ -91,24 +91,24 @@ QWidget* DxfOptionsPage::buildPlacement(QWidget* parent)
     const DxfConversionOptions start;
     auto* box = new QGroupBox(QStringLiteral("Position und Größe"), parent);
     SetStartPositionCheck = checkBox(box, "SetStartPositionCheck", u"Startposition festlegen", start.setstart);
-    XStartED = valueEdit(box, "XStartED", start.xstarted);
-    YStartEd = valueEdit(box, "YStartEd", start.ystarted);
+    startXSpin = valueEdit(box, "XStartED", start.xstarted);
+    startYSpin = valueEdit(box, "YStartEd", start.ystarted);
     SetWidthCheck = radioButton(box, "SetWidthCheck", u"Größe festlegen", start.setwidth);
-    BreitEd = valueEdit(box, "BreitEd", start.breite);
+    widthSpin = valueEdit(box, "BreitEd", start.breite);
     OvertakeWidthCheck = radioButton(box, "OvertakeWidthCheck",
                                      u"Größe direkt aus Koordinaten der DXF Datei übernehmen", !start.setwidth);
-    SkalierenEd = valueEdit(box, "SkalierenEd", start.skalieren * 100);
-    SkalierenEd->setSingleStep(10);
+    scaleSpin = valueEdit(box, "SkalierenEd", start.skalieren * 100);
+    scaleSpin->setSingleStep(10);
 
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(SetStartPositionCheck);
     QGridLayout* position = indentedGrid(layout);
-    addRow(position, box, u"X-Postion Start:", XStartED);
-    addRow(position, box, u"Y-Postion Start:", YStartEd);
+    addRow(position, box, u"X-Postion Start:", startXSpin);
+    addRow(position, box, u"Y-Postion Start:", startYSpin);
     layout->addWidget(SetWidthCheck);
-    addRow(indentedGrid(layout), box, u"Breite:", BreitEd);
+    addRow(indentedGrid(layout), box, u"Breite:", widthSpin);
     layout->addWidget(OvertakeWidthCheck);
-    addRow(valueGrid(layout), box, u"Skalieren in %:", SkalierenEd);
+    addRow(valueGrid(layout), box, u"Skalieren in %:", scaleSpin);
     return box;
 }
 
@@ -116,25 +116,25 @@ QWidget* DxfOptionsPage::buildCoordinates(QWidget* parent)
 {
     const DxfConversionOptions start;
     auto* box = new QGroupBox(QStringLiteral("Koordinaten"), parent);
-    SetNachKommaCheck = checkBox(box, "SetNachKommaCheck", u"Anzahl der Nachkommastellen festlegen:", start.setnachkomma);
-    NachkommaEd = new QSpinBox(box);
-    NachkommaEd->setObjectName(QStringLiteral("NachkommaEd"));
-    NachkommaEd->setLocale(QLocale::c());
-    NachkommaEd->setRange(0, 20);
-    NachkommaEd->setValue(start.nachkomma);
+    setDecimalsCheck = checkBox(box, "SetNachKommaCheck", u"Anzahl der Nachkommastellen festlegen:", start.setnachkomma);
+    decimalsSpin = new QSpinBox(box);
+    decimalsSpin->setObjectName(QStringLiteral("NachkommaEd"));
+    decimalsSpin->setLocale(QLocale::c());
+    decimalsSpin->setRange(0, 20);
+    decimalsSpin->setValue(start.nachkomma);
     DoNotCreateDoubleCoordCheck = checkBox(box, "DoNotCreateDoubleCoordCheck",
                                            u"Keine doppelten gleichen Koordinaten erzeugen",
                                            start.DoNotCreateDoubleCoordCheck);
-    G91relativeKoordinaten1 = checkBox(box, "G91relativeKoordinaten1", u"G91 relative Koordinaten erzeugen",
+    relativeCoordinatesCheck = checkBox(box, "G91relativeKoordinaten1", u"G91 relative Koordinaten erzeugen",
                                        start.relativekoordinaten);
     LatheCheck = checkBox(box, "LatheCheck", u"Erzeuge X/Z Koordinaten für Drehmaschine", start.islathe);
     InvertXCoordinates = checkBox(box, "InvertXCoordinates", u"X Koordinaten spiegeln", start.DoInvertXCoordinates);
     DoNotCreateArcs = checkBox(box, "DoNotCreateArcs", u"Keine Kreisbögen erzeugen", start.donotcreatearcs);
 
     auto* layout = new QVBoxLayout(box);
-    layout->addWidget(SetNachKommaCheck);
-    addRow(indentedGrid(layout), box, u"Nachkommastellen:", NachkommaEd);
-    for (QCheckBox* option : {DoNotCreateDoubleCoordCheck, G91relativeKoordinaten1, LatheCheck, InvertXCoordinates,
+    layout->addWidget(setDecimalsCheck);
+    addRow(indentedGrid(layout), box, u"Nachkommastellen:", decimalsSpin);
+    for (QCheckBox* option : {DoNotCreateDoubleCoordCheck, relativeCoordinatesCheck, LatheCheck, InvertXCoordinates,
                               DoNotCreateArcs})
         layout->addWidget(option);
     return box;
@@ -144,17 +144,17 @@ QWidget* DxfOptionsPage::buildDepth(QWidget* parent)
 {
     const DxfConversionOptions start;
     auto* box = new QGroupBox(QStringLiteral("Z-Achse und Vorschub"), parent);
-    Zoutputcheck = checkBox(box, "Zoutputcheck", u"Z Koordinaten ausgeben", start.zoutput);
-    SicherEd = valueEdit(box, "SicherEd", start.sicher);
-    FraesTiefe = valueEdit(box, "FraesTiefe", start.tiefe);
-    VorschubEd = valueEdit(box, "VorschubEd", start.vorschub);
+    zOutputCheck = checkBox(box, "Zoutputcheck", u"Z Koordinaten ausgeben", start.zoutput);
+    safeHeightSpin = valueEdit(box, "SicherEd", start.sicher);
+    depthSpin = valueEdit(box, "FraesTiefe", start.tiefe);
+    feedSpin = valueEdit(box, "VorschubEd", start.vorschub);
 
     auto* layout = new QVBoxLayout(box);
-    layout->addWidget(Zoutputcheck);
+    layout->addWidget(zOutputCheck);
     QGridLayout* grid = valueGrid(layout);
-    addRow(grid, box, u"Sicherer Z Abstand:", SicherEd);
-    addRow(grid, box, u"Frästiefe:", FraesTiefe);
-    addRow(grid, box, u"Vorschub:", VorschubEd);
+    addRow(grid, box, u"Sicherer Z Abstand:", safeHeightSpin);
+    addRow(grid, box, u"Frästiefe:", depthSpin);
+    addRow(grid, box, u"Vorschub:", feedSpin);
     return box;
 }
 
@@ -182,15 +182,15 @@ QWidget* DxfOptionsPage::buildLeadIn(QWidget* parent)
 {
     const DxfConversionOptions start;
     auto* box = new QGroupBox(QStringLiteral("Anschnitt"), parent);
-    AnschnittCheck = checkBox(box, "AnschnittCheck", u"Anschnitt hinzufügen", start.doanschnitt);
-    LangAnschnittEd = valueEdit(box, "LangAnschnittEd", start.langschn);
-    LangSchnittKreisEd = valueEdit(box, "LangSchnittKreisEd", start.langschnkreis);
+    leadInCheck = checkBox(box, "AnschnittCheck", u"Anschnitt hinzufügen", start.doanschnitt);
+    leadInLengthSpin = valueEdit(box, "LangAnschnittEd", start.langschn);
+    leadInArcLengthSpin = valueEdit(box, "LangSchnittKreisEd", start.langschnkreis);
 
     auto* layout = new QVBoxLayout(box);
-    layout->addWidget(AnschnittCheck);
+    layout->addWidget(leadInCheck);
     QGridLayout* grid = indentedGrid(layout);
-    addRow(grid, box, u"Länge Anschnitt:", LangAnschnittEd);
-    addRow(grid, box, u"Länge Anschnitt Kreis:", LangSchnittKreisEd);
+    addRow(grid, box, u"Länge Anschnitt:", leadInLengthSpin);
+    addRow(grid, box, u"Länge Anschnitt Kreis:", leadInArcLengthSpin);
     return box;
 }
 
@@ -199,14 +199,14 @@ QWidget* DxfOptionsPage::buildWaits(QWidget* parent)
     const DxfConversionOptions start;
     auto* box = new QGroupBox(QStringLiteral("Wartezeiten"), parent);
     IncludeWaitTimesCheck = checkBox(box, "IncludeWaitTimesCheck", u"Wartezeiten einbauen", start.includewait);
-    ZeileNrEd = countEdit(box, "ZeileNrEd", start.zeilenred, 2);
-    WarteED = countEdit(box, "WarteED", start.warteed, 1);
+    waitEveryNthLineSpin = countEdit(box, "ZeileNrEd", start.zeilenred, 2);
+    waitTimeSpin = countEdit(box, "WarteED", start.warteed, 1);
 
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(IncludeWaitTimesCheck);
     QGridLayout* grid = indentedGrid(layout);
-    addRow(grid, box, u"Jede x. Zeile:", ZeileNrEd);
-    addRow(grid, box, u"Warte:", WarteED, u"ms");
+    addRow(grid, box, u"Jede x. Zeile:", waitEveryNthLineSpin);
+    addRow(grid, box, u"Warte:", waitTimeSpin, u"ms");
     return box;
 }
 
@@ -232,32 +232,32 @@ DxfConversionOptions DxfOptionsPage::options(bool mainformabsolutecheckchecked) 
 {
     DxfConversionOptions o;
     o.setstart = SetStartPositionCheck->isChecked();
-    o.xstarted = XStartED->value();
-    o.ystarted = YStartEd->value();
+    o.xstarted = startXSpin->value();
+    o.ystarted = startYSpin->value();
     o.setwidth = SetWidthCheck->isChecked();
-    o.breite = BreitEd->value();
-    o.skalieren = SkalierenEd->value() / 100;
-    o.setnachkomma = SetNachKommaCheck->isChecked();
-    o.nachkomma = NachkommaEd->value();
-    o.zoutput = Zoutputcheck->isChecked();
-    o.sicher = SicherEd->value();
-    o.tiefe = FraesTiefe->value();
-    o.vorschub = VorschubEd->value();
-    o.relativekoordinaten = G91relativeKoordinaten1->isChecked();
+    o.breite = widthSpin->value();
+    o.skalieren = scaleSpin->value() / 100;
+    o.setnachkomma = setDecimalsCheck->isChecked();
+    o.nachkomma = decimalsSpin->value();
+    o.zoutput = zOutputCheck->isChecked();
+    o.sicher = safeHeightSpin->value();
+    o.tiefe = depthSpin->value();
+    o.vorschub = feedSpin->value();
+    o.relativekoordinaten = relativeCoordinatesCheck->isChecked();
     o.islathe = LatheCheck->isChecked();
     o.islaser = CreateLaserCheck->isChecked();
     o.laseron = LaserOnEd->text();
     o.laseroff = LaserOffEd->text();
     o.DoNotCreateDoubleCoordCheck = DoNotCreateDoubleCoordCheck->isChecked();
-    o.doanschnitt = AnschnittCheck->isChecked();
-    o.langschn = LangAnschnittEd->value();
-    o.langschnkreis = LangSchnittKreisEd->value();
+    o.doanschnitt = leadInCheck->isChecked();
+    o.langschn = leadInLengthSpin->value();
+    o.langschnkreis = leadInArcLengthSpin->value();
     o.DoInvertXCoordinates = InvertXCoordinates->isChecked();
     o.donotcreatearcs = DoNotCreateArcs->isChecked();
     o.includewait = IncludeWaitTimesCheck->isChecked();
     // The fields' ranges keep both within qint64.
-    o.zeilenred = qint64(std::trunc(ZeileNrEd->value()));
-    o.warteed = qint64(std::trunc(WarteED->value()));
+    o.zeilenred = qint64(std::trunc(waitEveryNthLineSpin->value()));
+    o.warteed = qint64(std::trunc(waitTimeSpin->value()));
     o.insertBegin = InsertBeginEd->toPlainText();
     o.insertEnd = InsertEndEd->toPlainText();
     o.mainformabsolutecheckchecked = mainformabsolutecheckchecked;
@@ -267,33 +267,33 @@ DxfConversionOptions DxfOptionsPage::options(bool mainformabsolutecheckchecked) 
 void DxfOptionsPage::setOptions(const DxfConversionOptions& o)
 {
     SetStartPositionCheck->setChecked(o.setstart);
-    XStartED->setValue(o.xstarted);
-    YStartEd->setValue(o.ystarted);
+    startXSpin->setValue(o.xstarted);
+    startYSpin->setValue(o.ystarted);
     // A checked radio button cannot be unchecked directly; checking its
     // partner does it.
     (o.setwidth ? SetWidthCheck : OvertakeWidthCheck)->setChecked(true);
-    BreitEd->setValue(o.breite);
-    SkalierenEd->setValue(o.skalieren * 100);
-    SetNachKommaCheck->setChecked(o.setnachkomma);
-    NachkommaEd->setValue(o.nachkomma);
-    Zoutputcheck->setChecked(o.zoutput);
-    SicherEd->setValue(o.sicher);
-    FraesTiefe->setValue(o.tiefe);
-    VorschubEd->setValue(o.vorschub);
-    G91relativeKoordinaten1->setChecked(o.relativekoordinaten);
+    widthSpin->setValue(o.breite);
+    scaleSpin->setValue(o.skalieren * 100);
+    setDecimalsCheck->setChecked(o.setnachkomma);
+    decimalsSpin->setValue(o.nachkomma);
+    zOutputCheck->setChecked(o.zoutput);
+    safeHeightSpin->setValue(o.sicher);
+    depthSpin->setValue(o.tiefe);
+    feedSpin->setValue(o.vorschub);
+    relativeCoordinatesCheck->setChecked(o.relativekoordinaten);
     LatheCheck->setChecked(o.islathe);
     CreateLaserCheck->setChecked(o.islaser);
     LaserOnEd->setText(o.laseron);
     LaserOffEd->setText(o.laseroff);
     DoNotCreateDoubleCoordCheck->setChecked(o.DoNotCreateDoubleCoordCheck);
-    AnschnittCheck->setChecked(o.doanschnitt);
-    LangAnschnittEd->setValue(o.langschn);
-    LangSchnittKreisEd->setValue(o.langschnkreis);
+    leadInCheck->setChecked(o.doanschnitt);
+    leadInLengthSpin->setValue(o.langschn);
+    leadInArcLengthSpin->setValue(o.langschnkreis);
     InvertXCoordinates->setChecked(o.DoInvertXCoordinates);
     DoNotCreateArcs->setChecked(o.donotcreatearcs);
     IncludeWaitTimesCheck->setChecked(o.includewait);
-    ZeileNrEd->setValue(double(o.zeilenred));
-    WarteED->setValue(double(o.warteed));
+    waitEveryNthLineSpin->setValue(double(o.zeilenred));
+    waitTimeSpin->setValue(double(o.warteed));
     InsertBeginEd->setPlainText(o.insertBegin);
     InsertEndEd->setPlainText(o.insertEnd);
 }
@@ -302,32 +302,32 @@ void DxfOptionsPage::addStoredControls(FormSettings& stored)
 {
     const std::pair<const char*, QObject*> controls[] = {
         {"SetStartPositionCheck.Checked", SetStartPositionCheck},
-        {"XStartED.Value", XStartED},
-        {"YStartEd.Value", YStartEd},
+        {"XStartED.Value", startXSpin},
+        {"YStartEd.Value", startYSpin},
         {"SetWidthCheck.Checked", SetWidthCheck},
-        {"BreitEd.Value", BreitEd},
+        {"BreitEd.Value", widthSpin},
         {"OvertakeWidthCheck.Checked", OvertakeWidthCheck},
-        {"SkalierenEd.Value", SkalierenEd},
-        {"SetNachKommaCheck.Checked", SetNachKommaCheck},
-        {"NachkommaEd.Value", NachkommaEd},
-        {"Zoutputcheck.Checked", Zoutputcheck},
-        {"SicherEd.Value", SicherEd},
-        {"FraesTiefe.Value", FraesTiefe},
-        {"VorschubEd.Value", VorschubEd},
-        {"G91relativeKoordinaten1.Checked", G91relativeKoordinaten1},
+        {"SkalierenEd.Value", scaleSpin},
+        {"SetNachKommaCheck.Checked", setDecimalsCheck},
+        {"NachkommaEd.Value", decimalsSpin},
+        {"Zoutputcheck.Checked", zOutputCheck},
+        {"SicherEd.Value", safeHeightSpin},
+        {"FraesTiefe.Value", depthSpin},
+        {"VorschubEd.Value", feedSpin},
+        {"G91relativeKoordinaten1.Checked", relativeCoordinatesCheck},
         {"LatheCheck.Checked", LatheCheck},
         {"CreateLaserCheck.Checked", CreateLaserCheck},
         {"LaserOnEd.Text", LaserOnEd},
         {"LaserOffEd.Text", LaserOffEd},
         {"DoNotCreateDoubleCoordCheck.Checked", DoNotCreateDoubleCoordCheck},
-        {"AnschnittCheck.Checked", AnschnittCheck},
-        {"LangAnschnittEd.Value", LangAnschnittEd},
-        {"LangSchnittKreisEd.Value", LangSchnittKreisEd},
+        {"AnschnittCheck.Checked", leadInCheck},
+        {"LangAnschnittEd.Value", leadInLengthSpin},
+        {"LangSchnittKreisEd.Value", leadInArcLengthSpin},
         {"InvertXCoordinates.Checked", InvertXCoordinates},
         {"DoNotCreateArcs.Checked", DoNotCreateArcs},
         {"IncludeWaitTimesCheck.Checked", IncludeWaitTimesCheck},
-        {"ZeileNrEd.Value", ZeileNrEd},
-        {"WarteED.Value", WarteED},
+        {"ZeileNrEd.Value", waitEveryNthLineSpin},
+        {"WarteED.Value", waitTimeSpin},
         {"InsertBeginEd.Text", InsertBeginEd},
         {"InsertEndEd.Text", InsertEndEd},
     };
@@ -338,30 +338,30 @@ void DxfOptionsPage::addStoredControls(FormSettings& stored)
 void DxfOptionsPage::putStartTexts()
 {
     const DxfConversionOptions start;
-    LangAnschnittEd->setValue(start.langschn);
-    LangSchnittKreisEd->setValue(start.langschnkreis);
-    SicherEd->setValue(start.sicher);
-    FraesTiefe->setValue(start.tiefe);
-    VorschubEd->setValue(start.vorschub);
-    XStartED->setValue(start.xstarted);
-    YStartEd->setValue(start.ystarted);
-    BreitEd->setValue(start.breite);
+    leadInLengthSpin->setValue(start.langschn);
+    leadInArcLengthSpin->setValue(start.langschnkreis);
+    safeHeightSpin->setValue(start.sicher);
+    depthSpin->setValue(start.tiefe);
+    feedSpin->setValue(start.vorschub);
+    startXSpin->setValue(start.xstarted);
+    startYSpin->setValue(start.ystarted);
+    widthSpin->setValue(start.breite);
 }
 
 void DxfOptionsPage::takeFileValues(const CncWindowOptions& file)
 {
-    SicherEd->setValue(file.sicher);
-    FraesTiefe->setValue(file.tiefe);
-    VorschubEd->setValue(file.vorschub);
-    LangAnschnittEd->setValue(file.langschn);
-    LangSchnittKreisEd->setValue(file.langschnkreis);
+    safeHeightSpin->setValue(file.sicher);
+    depthSpin->setValue(file.tiefe);
+    feedSpin->setValue(file.vorschub);
+    leadInLengthSpin->setValue(file.langschn);
+    leadInArcLengthSpin->setValue(file.langschnkreis);
 }
 
 void DxfOptionsPage::putFileValues(CncWindowOptions& file) const
 {
-    file.sicher = SicherEd->value();
-    file.tiefe = FraesTiefe->value();
-    file.vorschub = VorschubEd->value();
-    file.langschn = LangAnschnittEd->value();
-    file.langschnkreis = LangSchnittKreisEd->value();
+    file.sicher = safeHeightSpin->value();
+    file.tiefe = depthSpin->value();
+    file.vorschub = feedSpin->value();
+    file.langschn = leadInLengthSpin->value();
+    file.langschnkreis = leadInArcLengthSpin->value();
 }

@@ -1,7 +1,7 @@
 #include "ui/cnc/EditorHost.h"
 
-#include "ui/editor/TextEditorLF.h"
-#include "ui/macro/ShowVariablesForm.h"
+#include "ui/editor/TextEditor.h"
+#include "ui/macro/VariablesWindow.h"
 
 #include <QStackedWidget>
 
@@ -11,7 +11,7 @@ EditorHost::EditorHost(QStackedWidget& editors) : editors_(editors) {}
 
 EditorHost::~EditorHost()
 {
-    for (TTextEditorLF* editor : shown_)
+    for (TextEditor* editor : shown_)
         delete editor;
 }
 
@@ -19,7 +19,7 @@ LineSource* EditorHost::openSubprogram(const QString& path)
 {
     if (!showSubprograms || !showSubprograms())
         return InterpreterHost::openSubprogram(path);
-    auto* editor = new TTextEditorLF;
+    auto* editor = new TextEditor;
     editor->setDoNotSetCaption(true);
     editor->setDoCNCHilight(true);
     if (!editor->OpenFileWithName(path)) {
@@ -35,12 +35,12 @@ LineSource* EditorHost::openSubprogram(const QString& path)
 void EditorHost::closeSubprogram(LineSource* source)
 {
     const auto it = std::find_if(shown_.begin(), shown_.end(),
-                                 [source](TTextEditorLF* e) { return static_cast<LineSource*>(e) == source; });
+                                 [source](TextEditor* e) { return static_cast<LineSource*>(e) == source; });
     if (it == shown_.end()) {
         InterpreterHost::closeSubprogram(source);
         return;
     }
-    TTextEditorLF* editor = *it;
+    TextEditor* editor = *it;
     shown_.erase(it);
     editors_.removeWidget(editor);
     delete editor;

@@ -6,8 +6,8 @@
 #include <vector>
 
 class QStackedWidget;
-class ShowVariablesForm;
-class TTextEditorLF;
+class VariablesWindow;
+class TextEditor;
 
 // What a backplot run needs from the editor window: a subprogram file that
 // a program calls is shown in an editor of its own while it runs when the
@@ -20,16 +20,16 @@ public:
 
     std::function<bool()> showSubprograms;
     std::function<bool()> animating;
-    ShowVariablesForm* variables = nullptr;
+    VariablesWindow* variables = nullptr;
 
     LineSource* openSubprogram(const QString& path) override;
     void closeSubprogram(LineSource* source) override;
     void variableAssigned(int number, double value) override;
 
     // The editors of subprograms open now, the innermost last.
-    const std::vector<TTextEditorLF*>& subprogramEditors() const { return shown_; }
+    const std::vector<TextEditor*>& subprogramEditors() const { return shown_; }
 
 private:
     QStackedWidget& editors_;
-    std::vector<TTextEditorLF*> shown_;
+    std::vector<TextEditor*> shown_;
 };

@@ -46,27 +46,27 @@ AddTextDialog::AddTextDialog(AppContext& context, const QStringList& faces, QWid
     setObjectName(QStringLiteral("TAddTextForm"));
     setWindowTitle(QStringLiteral("Text Objekt hinzufügen"));
     Edit1 = textEdit(this);
-    FontBox = new QComboBox(this);
-    FontBox->setObjectName(QStringLiteral("FontBox"));
-    FontBox->setEditable(true);
-    FontBox->setInsertPolicy(QComboBox::NoInsert);
-    FontBox->addItems(faces);
-    keepUntranslated(FontBox);
-    const int arial = FontBox->findText(QStringLiteral("Arial"));
+    fontCombo = new QComboBox(this);
+    fontCombo->setObjectName(QStringLiteral("FontBox"));
+    fontCombo->setEditable(true);
+    fontCombo->setInsertPolicy(QComboBox::NoInsert);
+    fontCombo->addItems(faces);
+    keepUntranslated(fontCombo);
+    const int arial = fontCombo->findText(QStringLiteral("Arial"));
     if (arial >= 0)
-        FontBox->setCurrentIndex(arial);
+        fontCombo->setCurrentIndex(arial);
     else
-        FontBox->setEditText(QStringLiteral("Arial"));
-    fettcheck = checkBox(this, "fettcheck", u"Fett", false);
-    kursivcheck = checkBox(this, "kursivcheck", u"Kursiv", false);
-    FontHeight1Ed = heightEdit(this);
+        fontCombo->setEditText(QStringLiteral("Arial"));
+    boldCheck = checkBox(this, "fettcheck", u"Fett", false);
+    italicCheck = checkBox(this, "kursivcheck", u"Kursiv", false);
+    fontHeightSpin = heightEdit(this);
 
     QGridLayout* grid = frame(this);
     addRow(grid, this, u"Text:", Edit1);
-    addRow(grid, this, u"Schriftart:", FontBox);
-    grid->addWidget(fettcheck, grid->rowCount(), 1);
-    grid->addWidget(kursivcheck, grid->rowCount(), 1);
-    addRow(grid, this, u"Schrifthöhe in der DXF Datei:", FontHeight1Ed);
+    addRow(grid, this, u"Schriftart:", fontCombo);
+    grid->addWidget(boldCheck, grid->rowCount(), 1);
+    grid->addWidget(italicCheck, grid->rowCount(), 1);
+    addRow(grid, this, u"Schrifthöhe in der DXF Datei:", fontHeightSpin);
     TranslateAll(context.texts, this);
 }
 
@@ -81,24 +81,24 @@ SingleLineTextDialog::SingleLineTextDialog(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TSingleTextForm"));
     setWindowTitle(QStringLiteral("Single Line Text Object hinzufügen"));
     Edit1 = textEdit(this);
-    FontOpenCombo = new QComboBox(this);
-    FontOpenCombo->setObjectName(QStringLiteral("FontOpenCombo"));
-    keepUntranslated(FontOpenCombo);
-    FontHeight1Ed = heightEdit(this);
+    fontCombo = new QComboBox(this);
+    fontCombo->setObjectName(QStringLiteral("FontOpenCombo"));
+    keepUntranslated(fontCombo);
+    fontHeightSpin = heightEdit(this);
 
     QGridLayout* grid = frame(this);
     addRow(grid, this, u"Text:", Edit1);
-    addRow(grid, this, u"Schriftart:", FontOpenCombo);
-    addRow(grid, this, u"Schrifthöhe in der DXF Datei:", FontHeight1Ed);
+    addRow(grid, this, u"Schriftart:", fontCombo);
+    addRow(grid, this, u"Schrifthöhe in der DXF Datei:", fontHeightSpin);
     TranslateAll(context.texts, this);
 }
 
 void SingleLineTextDialog::setFonts(const QStringList& names)
 {
-    const QString previous = FontOpenCombo->currentText();
-    FontOpenCombo->clear();
-    FontOpenCombo->addItems(names);
-    FontOpenCombo->setCurrentIndex(std::max(0, int(names.indexOf(previous))));
+    const QString previous = fontCombo->currentText();
+    fontCombo->clear();
+    fontCombo->addItems(names);
+    fontCombo->setCurrentIndex(std::max(0, int(names.indexOf(previous))));
 }
 
 void SingleLineTextDialog::showEvent(QShowEvent* event)

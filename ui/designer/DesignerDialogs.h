@@ -16,10 +16,10 @@ public:
     AddTextDialog(AppContext& context, const QStringList& faces, QWidget* parent = nullptr);
 
     QLineEdit* Edit1 = nullptr;
-    QComboBox* FontBox = nullptr;
-    QCheckBox* fettcheck = nullptr;
-    QCheckBox* kursivcheck = nullptr;
-    QDoubleSpinBox* FontHeight1Ed = nullptr;
+    QComboBox* fontCombo = nullptr;
+    QCheckBox* boldCheck = nullptr;
+    QCheckBox* italicCheck = nullptr;
+    QDoubleSpinBox* fontHeightSpin = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,8 +36,8 @@ public:
     void setFonts(const QStringList& names);
 
     QLineEdit* Edit1 = nullptr;
-    QComboBox* FontOpenCombo = nullptr;
-    QDoubleSpinBox* FontHeight1Ed = nullptr;
+    QComboBox* fontCombo = nullptr;
+    QDoubleSpinBox* fontHeightSpin = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -226,10 +226,10 @@ void DesignerPage::pressAt(QPoint pixel)
         DesignerObject object;
         object.kind = std::int32_t(ObjectKind::TrueType);
         object.text = dialog.Edit1->text();
-        object.fontname = dialog.FontBox->currentText();
-        object.bold = dialog.fettcheck->isChecked();
-        object.italic = dialog.kursivcheck->isChecked();
-        object.fontheight = dialog.FontHeight1Ed->value();
+        object.fontname = dialog.fontCombo->currentText();
+        object.bold = dialog.boldCheck->isChecked();
+        object.italic = dialog.italicCheck->isChecked();
+        object.fontheight = dialog.fontHeightSpin->value();
         sheet_.add(std::move(object), v, pixel.x(), pixel.y());
         edited();
     } else if (SingeLTextBtn->isChecked()) {
@@ -243,8 +243,8 @@ void DesignerPage::pressAt(QPoint pixel)
         DesignerObject object;
         object.kind = std::int32_t(ObjectKind::SingleLine);
         object.text = dialog.Edit1->text();
-        object.fontname = dialog.FontOpenCombo->currentText();
-        object.fontheight = dialog.FontHeight1Ed->value();
+        object.fontname = dialog.fontCombo->currentText();
+        object.fontheight = dialog.fontHeightSpin->value();
         sheet_.add(std::move(object), v, pixel.x(), pixel.y());
         edited();
     } else if (Zeig2Btn->isChecked()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/TextEditorLF.h"
+#include "ui/editor/TextEditor.h"
 
 #include <QDialog>
 

@@ -1,5 +1,5 @@
 // Keys, mouse, wheel, popup menu and clipboard of the editor control.
-#include "ui/editor/TextEditorLF.h"
+#include "ui/editor/TextEditor.h"
 
 #include "common/Cp1252.h"
 #include "ui/editor/EditorTexts.h"
@@ -53,13 +53,13 @@ QByteArray upToNul(const QByteArray& bytes)
 
 // --- Keys
 
-bool TTextEditorLF::focusNextPrevChild(bool)
+bool TextEditor::focusNextPrevChild(bool)
 {
     // Tab is a character here.
     return false;
 }
 
-bool TTextEditorLF::event(QEvent* event)
+bool TextEditor::event(QEvent* event)
 {
     // The control's own keys win over shortcuts of the window's menus.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -102,13 +102,13 @@ bool TTextEditorLF::event(QEvent* event)
     return QAbstractScrollArea::event(event);
 }
 
-void TTextEditorLF::moveCaret(qint64 pos, bool extend)
+void TextEditor::moveCaret(qint64 pos, bool extend)
 {
     doc_.setCaret(pos, extend);
     UpdateCaretPos();
 }
 
-qint64 TTextEditorLF::stepRight(qint64 pos)
+qint64 TextEditor::stepRight(qint64 pos)
 {
     if (pos >= doc_.size())
         return pos;
@@ -117,7 +117,7 @@ qint64 TTextEditorLF::stepRight(qint64 pos)
     return pos + 1;
 }
 
-qint64 TTextEditorLF::stepLeft(qint64 pos)
+qint64 TextEditor::stepLeft(qint64 pos)
 {
     if (pos <= 0)
         return 0;
@@ -126,7 +126,7 @@ qint64 TTextEditorLF::stepLeft(qint64 pos)
     return pos - 1;
 }
 
-void TTextEditorLF::lineUp(bool extend)
+void TextEditor::lineUp(bool extend)
 {
     ensureCaretVisible();
     qint64 target;
@@ -143,7 +143,7 @@ void TTextEditorLF::lineUp(bool extend)
         moveCaret(target, extend);
 }
 
-void TTextEditorLF::lineDown(bool extend)
+void TextEditor::lineDown(bool extend)
 {
     ensureCaretVisible();
     qint64 target = -1;
@@ -159,7 +159,7 @@ void TTextEditorLF::lineDown(bool extend)
         moveCaret(target, extend);
 }
 
-void TTextEditorLF::pageUp(bool extend)
+void TextEditor::pageUp(bool extend)
 {
     ensureCaretVisible();
     const int row = py_;
@@ -171,7 +171,7 @@ void TTextEditorLF::pageUp(bool extend)
         moveCaret(target, extend);
 }
 
-void TTextEditorLF::pageDown(bool extend)
+void TextEditor::pageDown(bool extend)
 {
     ensureCaretVisible();
     const int row = py_;
@@ -197,7 +197,7 @@ void TTextEditorLF::pageDown(bool extend)
         moveCaret(target, extend);
 }
 
-void TTextEditorLF::typeText(const QString& text)
+void TextEditor::typeText(const QString& text)
 {
     for (const char c : toCp1252(text)) {
         if (static_cast<unsigned char>(c) < 32 && c != '\t')
@@ -208,7 +208,7 @@ void TTextEditorLF::typeText(const QString& text)
     }
 }
 
-bool TTextEditorLF::handleControlKey(int key)
+bool TextEditor::handleControlKey(int key)
 {
     switch (key) {
     case Qt::Key_A:
@@ -237,7 +237,7 @@ bool TTextEditorLF::handleControlKey(int key)
     }
 }
 
-void TTextEditorLF::keyPressEvent(QKeyEvent* event)
+void TextEditor::keyPressEvent(QKeyEvent* event)
 {
     if (isBusy())
         return;
@@ -323,7 +323,7 @@ void TTextEditorLF::keyPressEvent(QKeyEvent* event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
-void TTextEditorLF::inputMethodEvent(QInputMethodEvent* event)
+void TextEditor::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!isBusy() && !event->commitString().isEmpty())
         typeText(event->commitString());
@@ -332,7 +332,7 @@ void TTextEditorLF::inputMethodEvent(QInputMethodEvent* event)
 
 // --- Mouse
 
-qint64 TTextEditorLF::hitPosition(const QPoint& point)
+qint64 TextEditor::hitPosition(const QPoint& point)
 {
     ensureLayout();
     if (layout_.rows() == 0)
@@ -347,7 +347,7 @@ qint64 TTextEditorLF::hitPosition(const QPoint& point)
     return pos >= 0 ? pos : layout_.rowStart(row);
 }
 
-void TTextEditorLF::mousePressEvent(QMouseEvent* event)
+void TextEditor::mousePressEvent(QMouseEvent* event)
 {
     if (isBusy())
         return;
@@ -372,7 +372,7 @@ void TTextEditorLF::mousePressEvent(QMouseEvent* event)
     emit OnLineChange();
 }
 
-void TTextEditorLF::mouseMoveEvent(QMouseEvent* event)
+void TextEditor::mouseMoveEvent(QMouseEvent* event)
 {
     if (isBusy())
         return;
@@ -400,7 +400,7 @@ void TTextEditorLF::mouseMoveEvent(QMouseEvent* event)
     moveCaret(hitPosition(point), true);
 }
 
-void TTextEditorLF::mouseReleaseEvent(QMouseEvent* event)
+void TextEditor::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
@@ -423,7 +423,7 @@ void TTextEditorLF::mouseReleaseEvent(QMouseEvent* event)
     insetpos_ = false;
 }
 
-void TTextEditorLF::selectWordAt(qint64 pos)
+void TextEditor::selectWordAt(qint64 pos)
 {
     constexpr qint64 kReach = 4096;
     const qint64 from = std::max<qint64>(0, pos - kReach);
@@ -438,7 +438,7 @@ void TTextEditorLF::selectWordAt(qint64 pos)
     UpdateCaretPos();
 }
 
-void TTextEditorLF::mouseDoubleClickEvent(QMouseEvent* event)
+void TextEditor::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (isBusy() || event->button() != Qt::LeftButton)
         return;
@@ -447,7 +447,7 @@ void TTextEditorLF::mouseDoubleClickEvent(QMouseEvent* event)
     selectWordAt(hitPosition(event->position().toPoint()));
 }
 
-void TTextEditorLF::wheelEvent(QWheelEvent* event)
+void TextEditor::wheelEvent(QWheelEvent* event)
 {
     wheelRest_ += event->angleDelta().y();
     const int rows = wheelRest_ / 30;
@@ -459,19 +459,19 @@ void TTextEditorLF::wheelEvent(QWheelEvent* event)
 
 // --- Popup menu
 
-QMenu* TTextEditorLF::createPopupMenu(QWidget* parent)
+QMenu* TextEditor::createPopupMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     const bool selected = doc_.IsSomethingSelected();
-    menu->addAction(text(kTextCut), this, &TTextEditorLF::CutToClipBoard)->setEnabled(selected);
-    menu->addAction(text(kTextCopy), this, &TTextEditorLF::copytoclipboardasText)->setEnabled(selected);
-    menu->addAction(text(kTextCopyBinary), this, &TTextEditorLF::copytoclipboard)->setEnabled(selected);
-    menu->addAction(text(kTextPaste), this, &TTextEditorLF::PasteFromClipBoard)->setEnabled(CanPaste());
-    menu->addAction(text(kTextDelete), this, &TTextEditorLF::DeleteSelected)->setEnabled(selected);
+    menu->addAction(text(kTextCut), this, &TextEditor::CutToClipBoard)->setEnabled(selected);
+    menu->addAction(text(kTextCopy), this, &TextEditor::copytoclipboardasText)->setEnabled(selected);
+    menu->addAction(text(kTextCopyBinary), this, &TextEditor::copytoclipboard)->setEnabled(selected);
+    menu->addAction(text(kTextPaste), this, &TextEditor::PasteFromClipBoard)->setEnabled(CanPaste());
+    menu->addAction(text(kTextDelete), this, &TextEditor::DeleteSelected)->setEnabled(selected);
     return menu;
 }
 
-void TTextEditorLF::contextMenuEvent(QContextMenuEvent* event)
+void TextEditor::contextMenuEvent(QContextMenuEvent* event)
 {
     if (isBusy())
         return;
@@ -482,7 +482,7 @@ void TTextEditorLF::contextMenuEvent(QContextMenuEvent* event)
 
 // --- Clipboard
 
-QString TTextEditorLF::privateClipboardFormat()
+QString TextEditor::privateClipboardFormat()
 {
 #ifdef Q_OS_WIN
     // The registered format programs on Windows exchange the block under.
@@ -492,14 +492,14 @@ QString TTextEditorLF::privateClipboardFormat()
 #endif
 }
 
-void TTextEditorLF::copytoclipboardasText()
+void TextEditor::copytoclipboardasText()
 {
     if (!doc_.IsSomethingSelected())
         return;
     QApplication::clipboard()->setText(fromCp1252(upToNul(doc_.selectedBytes())));
 }
 
-void TTextEditorLF::copytoclipboard()
+void TextEditor::copytoclipboard()
 {
     if (!doc_.IsSomethingSelected())
         return;
@@ -510,7 +510,7 @@ void TTextEditorLF::copytoclipboard()
     QApplication::clipboard()->setMimeData(data);
 }
 
-void TTextEditorLF::PasteFromClipBoard()
+void TextEditor::PasteFromClipBoard()
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data)
@@ -521,7 +521,7 @@ void TTextEditorLF::PasteFromClipBoard()
         insertText(toCp1252(data->text()));
 }
 
-void TTextEditorLF::CutToClipBoard()
+void TextEditor::CutToClipBoard()
 {
     if (!doc_.IsSomethingSelected())
         return;
@@ -529,7 +529,7 @@ void TTextEditorLF::CutToClipBoard()
     DeleteSelected();
 }
 
-bool TTextEditorLF::CanPaste() const
+bool TextEditor::CanPaste() const
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     return data && (data->hasFormat(privateClipboardFormat()) || data->hasText());

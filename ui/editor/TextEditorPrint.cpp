@@ -1,5 +1,5 @@
 // Printing of the editor control.
-#include "ui/editor/TextEditorLF.h"
+#include "ui/editor/TextEditor.h"
 
 #include "common/Cp1252.h"
 
@@ -28,7 +28,7 @@ QString expandTabs(const QString& line)
 
 } // namespace
 
-bool TTextEditorLF::Drucken(const QString& title, QPrinter* printer)
+bool TextEditor::Drucken(const QString& title, QPrinter* printer)
 {
     if (printer)
         return printDocument(*printer, title);
@@ -45,7 +45,7 @@ bool TTextEditorLF::Drucken(const QString& title, QPrinter* printer)
     return printDocument(own, title);
 }
 
-bool TTextEditorLF::printDocument(QPrinter& printer, const QString& title)
+bool TextEditor::printDocument(QPrinter& printer, const QString& title)
 {
     printer.setDocName(title);
     QPainter p;
@@ -63,7 +63,7 @@ bool TTextEditorLF::printDocument(QPrinter& printer, const QString& title)
 
     // Its own walk through the lines, so the line iterator the interpreter
     // may be using stays where it is.
-    TMemory& mem = doc_.mem();
+    BlockStore& mem = doc_.mem();
     const qint64 size = mem.size();
     constexpr qint64 kChunk = 1 << 16;
     QByteArray chunk;

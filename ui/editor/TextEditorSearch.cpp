@@ -1,5 +1,5 @@
 // Search, replace and go-to of the editor control.
-#include "ui/editor/TextEditorLF.h"
+#include "ui/editor/TextEditor.h"
 
 #include "common/Cp1252.h"
 #include "editor/TextSearch.h"
@@ -36,7 +36,7 @@ std::function<int()> progressOf(std::shared_ptr<Walk> walk)
 }
 
 template <class Dialog>
-void openUnlessBusy(const TTextEditorLF& editor, Dialog* dialog, const Translator& translate)
+void openUnlessBusy(const TextEditor& editor, Dialog* dialog, const Translator& translate)
 {
     if (editor.isBusy())
         return;
@@ -45,8 +45,8 @@ void openUnlessBusy(const TTextEditorLF& editor, Dialog* dialog, const Translato
 }
 
 // Runs the last settings again, or asks for them when there are none yet.
-void repeatLast(TTextEditorLF& editor, bool has, EditorSearchSettings last, void (TTextEditorLF::*ask)(),
-                void (TTextEditorLF::*run)(EditorSearchSettings&))
+void repeatLast(TextEditor& editor, bool has, EditorSearchSettings last, void (TextEditor::*ask)(),
+                void (TextEditor::*run)(EditorSearchSettings&))
 {
     if (has)
         (editor.*run)(last);
@@ -54,7 +54,7 @@ void repeatLast(TTextEditorLF& editor, bool has, EditorSearchSettings last, void
         (editor.*ask)();
 }
 
-QString invalidHexMessage(const TTextEditorLF& editor, const QString& what)
+QString invalidHexMessage(const TextEditor& editor, const QString& what)
 {
     return editor.text(kTextInvalidHex) + QStringLiteral(" \"") + what + QStringLiteral("\" (")
            + editor.text(kTextHexAllowed) + QStringLiteral(")");
@@ -62,7 +62,7 @@ QString invalidHexMessage(const TTextEditorLF& editor, const QString& what)
 
 } // namespace
 
-void TTextEditorLF::CreateTextEditorSearchForms()
+void TextEditor::CreateTextEditorSearchForms()
 {
     if (searchDialog_)
         return;
@@ -77,7 +77,7 @@ void TTextEditorLF::CreateTextEditorSearchForms()
     }
     // The repeat goes on from the caret, however the dialog started.
     auto remember = [this](EditorSearchDialog* dialog, EditorSearchSettings& last, bool& has,
-                           void (TTextEditorLF::*run)(EditorSearchSettings&)) {
+                           void (TextEditor::*run)(EditorSearchSettings&)) {
         connect(dialog, &QDialog::accepted, this, [this, dialog, &last, &has, run] {
             EditorSearchSettings s = dialog->settings();
             last = s;
@@ -87,47 +87,47 @@ void TTextEditorLF::CreateTextEditorSearchForms()
             dialog->setFromStart(s.fromStart);
         });
     };
-    remember(searchDialog_, lastSearch_, hasLastSearch_, &TTextEditorLF::runSearch);
-    remember(replaceDialog_, lastReplace_, hasLastReplace_, &TTextEditorLF::runReplace);
+    remember(searchDialog_, lastSearch_, hasLastSearch_, &TextEditor::runSearch);
+    remember(replaceDialog_, lastReplace_, hasLastReplace_, &TextEditor::runReplace);
     connect(gotoDialog_, &QDialog::accepted, this, [this] {
         gotoPosition(gotoDialog_->positionEdit()->text(), gotoDialog_->hexBox()->isChecked());
     });
 }
 
-void TTextEditorLF::Suchen()
+void TextEditor::Suchen()
 {
     CreateTextEditorSearchForms();
     openUnlessBusy(*this, searchDialog_, onNeedTranslation_);
 }
 
-void TTextEditorLF::Weitersuchen()
+void TextEditor::Weitersuchen()
 {
-    repeatLast(*this, hasLastSearch_, lastSearch_, &TTextEditorLF::Suchen, &TTextEditorLF::runSearch);
+    repeatLast(*this, hasLastSearch_, lastSearch_, &TextEditor::Suchen, &TextEditor::runSearch);
 }
 
-void TTextEditorLF::SuchenundErsetzen()
+void TextEditor::SuchenundErsetzen()
 {
     CreateTextEditorSearchForms();
     openUnlessBusy(*this, replaceDialog_, onNeedTranslation_);
 }
 
-void TTextEditorLF::WeiterSuchenundErsetzen()
+void TextEditor::WeiterSuchenundErsetzen()
 {
-    repeatLast(*this, hasLastReplace_, lastReplace_, &TTextEditorLF::SuchenundErsetzen, &TTextEditorLF::runReplace);
+    repeatLast(*this, hasLastReplace_, lastReplace_, &TextEditor::SuchenundErsetzen, &TextEditor::runReplace);
 }
 
-void TTextEditorLF::AnPositionspringen()
+void TextEditor::AnPositionspringen()
 {
     CreateTextEditorSearchForms();
     openUnlessBusy(*this, gotoDialog_, onNeedTranslation_);
 }
 
-bool TTextEditorLF::isBusy() const
+bool TextEditor::isBusy() const
 {
     return run_ && run_->isRunning();
 }
 
-bool TTextEditorLF::patternBytes(const QString& text, bool hex, QByteArray* out)
+bool TextEditor::patternBytes(const QString& text, bool hex, QByteArray* out)
 {
     if (!hex) {
         *out = toCp1252(text);
@@ -140,7 +140,7 @@ bool TTextEditorLF::patternBytes(const QString& text, bool hex, QByteArray* out)
     return parsed.valid;
 }
 
-void TTextEditorLF::startRun(const QString& title, std::function<bool()> step, std::function<int()> progress,
+void TextEditor::startRun(const QString& title, std::function<bool()> step, std::function<int()> progress,
                              std::function<void(bool)> finish)
 {
     auto* run = new LongRun(this, title, std::move(step), std::move(progress),
@@ -152,12 +152,12 @@ void TTextEditorLF::startRun(const QString& title, std::function<bool()> step, s
     run->start();
 }
 
-void TTextEditorLF::notFound()
+void TextEditor::notFound()
 {
     showError(text(kTextSearch), text(kTextNotFound));
 }
 
-void TTextEditorLF::showMatch(qint64 start, qint64 end)
+void TextEditor::showMatch(qint64 start, qint64 end)
 {
     ensureLayout();
     int row = 0;
@@ -169,7 +169,7 @@ void TTextEditorLF::showMatch(qint64 start, qint64 end)
     UpdateCaretPos();
 }
 
-bool TTextEditorLF::searchPattern(EditorSearchSettings& settings, QByteArray* pattern)
+bool TextEditor::searchPattern(EditorSearchSettings& settings, QByteArray* pattern)
 {
     if (isBusy())
         return false;
@@ -181,7 +181,7 @@ bool TTextEditorLF::searchPattern(EditorSearchSettings& settings, QByteArray* pa
     return !pattern->isEmpty();
 }
 
-void TTextEditorLF::findThen(const QString& title, const QByteArray& pattern, qint64 from, bool caseSensitive,
+void TextEditor::findThen(const QString& title, const QByteArray& pattern, qint64 from, bool caseSensitive,
                              bool backward, std::function<void(qint64)> found)
 {
     auto search = std::make_shared<SearchRun>(doc_.mem(), pattern, from, caseSensitive, backward);
@@ -196,7 +196,7 @@ void TTextEditorLF::findThen(const QString& title, const QByteArray& pattern, qi
     });
 }
 
-void TTextEditorLF::runSearch(EditorSearchSettings& settings)
+void TextEditor::runSearch(EditorSearchSettings& settings)
 {
     QByteArray pattern;
     if (!searchPattern(settings, &pattern))
@@ -213,7 +213,7 @@ void TTextEditorLF::runSearch(EditorSearchSettings& settings)
              });
 }
 
-void TTextEditorLF::runReplace(EditorSearchSettings& settings)
+void TextEditor::runReplace(EditorSearchSettings& settings)
 {
     QByteArray pattern;
     if (!searchPattern(settings, &pattern))
@@ -237,7 +237,7 @@ void TTextEditorLF::runReplace(EditorSearchSettings& settings)
     });
 }
 
-bool TTextEditorLF::gotoPosition(const QString& number, bool hex)
+bool TextEditor::gotoPosition(const QString& number, bool hex)
 {
     const QString digits = number.trimmed();
     qint64 value = 0;

@@ -33,31 +33,31 @@ BuiltInFontPage::BuiltInFontPage(AppContext& context, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("TabSheet4"));
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel4"));
-    Memo1 = new QPlainTextEdit(panel);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    keepUntranslated(Memo1);
-    LineSpaceEd = new QSpinBox(panel);
-    LineSpaceEd->setObjectName(QStringLiteral("LineSpaceEd"));
-    LineSpaceEd->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    LineSpaceEd->setValue(singleline::kBuiltInLineStep);
-    SaveBuiltInAsDxf = new QPushButton(QStringLiteral("Als DXF speichern..."), panel);
-    SaveBuiltInAsDxf->setObjectName(QStringLiteral("SaveBuiltInAsDxf"));
+    textBox = new QPlainTextEdit(panel);
+    textBox->setObjectName(QStringLiteral("Memo1"));
+    textBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    keepUntranslated(textBox);
+    lineSpacingSpin = new QSpinBox(panel);
+    lineSpacingSpin->setObjectName(QStringLiteral("LineSpaceEd"));
+    lineSpacingSpin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    lineSpacingSpin->setValue(singleline::kBuiltInLineStep);
+    saveDxfButton = new QPushButton(QStringLiteral("Als DXF speichern..."), panel);
+    saveDxfButton->setObjectName(QStringLiteral("SaveBuiltInAsDxf"));
 
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Schriftzug:"), panel), 0, 0, 1, 2);
-    grid->addWidget(Memo1, 1, 0, 1, 2);
+    grid->addWidget(textBox, 1, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Zeilenabstand:"), panel), 2, 0);
-    grid->addWidget(LineSpaceEd, 2, 1);
-    grid->addWidget(SaveBuiltInAsDxf, 3, 0, 1, 2);
+    grid->addWidget(lineSpacingSpin, 2, 1);
+    grid->addWidget(saveDxfButton, 3, 0, 1, 2);
     grid->setRowStretch(4, 1);
     panel->setMaximumWidth(360);
 
-    PaintBox2 = new TrueTypePreviewBox(this);
-    PaintBox2->setObjectName(QStringLiteral("PaintBox2"));
-    PaintBox2->setPainter([this](QImage& image) { paintPreview(image); });
-    previewFrame_ = new PreviewFrame(PaintBox2, PanSettings{10, 40, 0, 0, true}, this);
+    previewPaintBox = new TrueTypePreviewBox(this);
+    previewPaintBox->setObjectName(QStringLiteral("PaintBox2"));
+    previewPaintBox->setPainter([this](QImage& image) { paintPreview(image); });
+    previewFrame_ = new PreviewFrame(previewPaintBox, PanSettings{10, 40, 0, 0, true}, this);
     previewFrame_->horizontalBar()->setObjectName(QStringLiteral("ScrollBar7"));
     previewFrame_->verticalBar()->setObjectName(QStringLiteral("ScrollBar8"));
 
@@ -66,18 +66,18 @@ BuiltInFontPage::BuiltInFontPage(AppContext& context, QWidget* parent) : QWidget
     layout->addWidget(panel);
     layout->addWidget(previewFrame_, 1);
 
-    connect(Memo1, &QPlainTextEdit::textChanged, PaintBox2, qOverload<>(&QWidget::update));
-    connect(LineSpaceEd, &QSpinBox::valueChanged, PaintBox2, qOverload<>(&QWidget::update));
-    connect(SaveBuiltInAsDxf, &QPushButton::clicked, this, &BuiltInFontPage::SaveAsDxfClick);
+    connect(textBox, &QPlainTextEdit::textChanged, previewPaintBox, qOverload<>(&QWidget::update));
+    connect(lineSpacingSpin, &QSpinBox::valueChanged, previewPaintBox, qOverload<>(&QWidget::update));
+    connect(saveDxfButton, &QPushButton::clicked, this, &BuiltInFontPage::SaveAsDxfClick);
 }
 
 BuiltInFontPage::~BuiltInFontPage() = default;
 
-QStringList BuiltInFontPage::textLines() const { return outline::textLines(Memo1->toPlainText()); }
+QStringList BuiltInFontPage::textLines() const { return outline::textLines(textBox->toPlainText()); }
 
 bool BuiltInFontPage::savefileas2(const QString& fileName)
 {
-    if (!singleline::savefileas2(fileName, textLines(), LineSpaceEd->value(), outdivisor_)) {
+    if (!singleline::savefileas2(fileName, textLines(), lineSpacingSpin->value(), outdivisor_)) {
         context_.ask().error(this, QString(), MainMessage(context_.texts, 8));
         return false;
     }
@@ -107,7 +107,7 @@ void BuiltInFontPage::paintPreview(QImage& image)
     const double x0 = -panner.scrollX();
     const double y0 = 100.0 - panner.scrollY();
     const QRectF area(-10, -10, image.width() + 20, image.height() + 20);
-    for (const auto& polyline : singleline::builtInFontPolylines(textLines(), LineSpaceEd->value())) {
+    for (const auto& polyline : singleline::builtInFontPolylines(textLines(), lineSpacingSpin->value())) {
         for (std::size_t i = 1; i < polyline.size(); ++i) {
             const QPointF a(x0 + polyline[i - 1].x * kPreviewScale, y0 - polyline[i - 1].y * kPreviewScale);
             const QPointF b(x0 + polyline[i].x * kPreviewScale, y0 - polyline[i].y * kPreviewScale);

@@ -32,10 +32,10 @@ public:
     bool savefileas2(const QString& fileName);
     void SaveAsDxfClick();
 
-    QPlainTextEdit* Memo1 = nullptr;
-    QSpinBox* LineSpaceEd = nullptr;
-    QPushButton* SaveBuiltInAsDxf = nullptr;
-    TrueTypePreviewBox* PaintBox2 = nullptr;
+    QPlainTextEdit* textBox = nullptr;
+    QSpinBox* lineSpacingSpin = nullptr;
+    QPushButton* saveDxfButton = nullptr;
+    TrueTypePreviewBox* previewPaintBox = nullptr;
 
 private:
     void paintPreview(QImage& image);

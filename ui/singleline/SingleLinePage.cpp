@@ -3,7 +3,7 @@
 #include "singleline/SingleLineOutput.h"
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLineFonts.h"
-#include "ui/textpage/KreisForm.h"
+#include "ui/textpage/CircleLayoutDialog.h"
 #include "ui/textpage/PageControls.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
@@ -26,7 +26,7 @@ SingleLinePage::SingleLinePage(AppContext& context, QWidget* parent)
                parent),
       context_(context), fonts_(new SingleLineFonts(context, this))
 {
-    PaintBox5 = previewBox();
+    previewPaintBox = previewBox();
     QWidget* controls = buildControls();
     assemble(buildToolBar(), controls);
 
@@ -44,11 +44,11 @@ BuiltInFontPage* SingleLinePage::builtInFontPage() const { return builtInFontPag
 QWidget* SingleLinePage::buildToolBar()
 {
     return TextPage::buildToolBar(
-        "ToolBar2", {{{&LeftMidLine, "LeftMidLine"}, {&ZentrMidLine, "ZentrMidLine"}, {&RightMidLine, "RightMidLine"}}},
-        {{&SaveAsDXFtheMLF, "SaveAsDXFtheMLF", "Als DXF speichern..."},
-         {&SaveMidLineAsGCode, "SaveMidLineAsGCode", "G-Code und Backplot..."},
-         {&ESSICodeMidLineBtn, "ESSICodeMidLineBtn", "Als ESSI Code speichern..."},
-         {&SaveAsSplineDXF, "SaveAsSplineDXF", "Als DXF mit Splines speichern..."}});
+        "ToolBar2", {{{&alignLeftButton, "LeftMidLine"}, {&alignCentreButton, "ZentrMidLine"}, {&alignRightButton, "RightMidLine"}}},
+        {{&saveDxfButton, "SaveAsDXFtheMLF", "Als DXF speichern..."},
+         {&gcodeButton, "SaveMidLineAsGCode", "G-Code und Backplot..."},
+         {&essiButton, "ESSICodeMidLineBtn", "Als ESSI Code speichern..."},
+         {&saveSplineDxfButton, "SaveAsSplineDXF", "Als DXF mit Splines speichern..."}});
 }
 
 QWidget* SingleLinePage::buildControls()
@@ -56,38 +56,38 @@ QWidget* SingleLinePage::buildControls()
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel2"));
 
-    text_ = Memo4 = textEdit(panel, "Memo4");
-    FontOpenCombo = new QComboBox(panel);
-    FontOpenCombo->setObjectName(QStringLiteral("FontOpenCombo"));
-    keepUntranslated(FontOpenCombo);
-    OpenFontNow = pushButton(panel, "OpenFontNow", "Schriftart laden...");
-    subdivision_ = Anzlinien2 = subdivisionChoice(panel, "Anzlinien2");
-    zeilened = spacingEdit(panel, "zeilened", 10, 90);
-    CharSpace2Ed = spacingEdit(panel, "CharSpace2Ed", 1, 0);
-    schirmres3 = spinEdit(panel, "schirmres3", 10, 10000, 50, 100);
-    starked = spinEdit(panel, "starked", 1, 100, 1, 1);
-    ausgaberes2 = spinEdit(panel, "ausgaberes2", 100, 32000, 100, 1000);
-    KreisBtn2 = pushButton(panel, "KreisBtn2", "Kreisförmig...");
-    FontHeight2Ed = fontHeightEdit(panel, "FontHeight2Ed");
-    arcscheck2 = checkBox(panel, "arcscheck2", "Kreisbögen erzeugen", true);
-    CreateLinesForPointsCheck = checkBox(panel, "CreateLinesForPointsCheck",
+    text_ = textBox = textEdit(panel, "Memo4");
+    fontCombo = new QComboBox(panel);
+    fontCombo->setObjectName(QStringLiteral("FontOpenCombo"));
+    keepUntranslated(fontCombo);
+    openFontButton = pushButton(panel, "OpenFontNow", "Schriftart laden...");
+    subdivision_ = curveLinesCombo = subdivisionChoice(panel, "Anzlinien2");
+    lineSpacingSpin = spacingEdit(panel, "zeilened", 10, 90);
+    charSpacingSpin = spacingEdit(panel, "CharSpace2Ed", 1, 0);
+    screenResolutionSpin = spinEdit(panel, "schirmres3", 10, 10000, 50, 100);
+    lineWidthSpin = spinEdit(panel, "starked", 1, 100, 1, 1);
+    outputResolution = spinEdit(panel, "ausgaberes2", 100, 32000, 100, 1000);
+    circleButton = pushButton(panel, "KreisBtn2", "Kreisförmig...");
+    fontHeightSpin = fontHeightEdit(panel, "FontHeight2Ed");
+    arcsCheck = checkBox(panel, "arcscheck2", "Kreisbögen erzeugen", true);
+    pointsAsLinesCheck = checkBox(panel, "CreateLinesForPointsCheck",
                                          "Punkte als kurze Linie ausgeben, anstatt Linie ohne Länge", false);
 
     ControlGrid grid(panel);
     grid.addCaption("Schriftzug:");
-    grid.addWide(Memo4);
-    grid.addCaptioned("Schriftart:", FontOpenCombo);
-    grid.addUncaptioned(OpenFontNow);
-    grid.addSubdivision(Anzlinien2);
-    grid.addCaptioned("Zeilenabstand:", zeilened);
-    grid.addCaptioned("Zeichenabstand:", CharSpace2Ed);
-    grid.addCaptioned("Bildschirm Schriftauflösung:", schirmres3);
-    grid.addCaptioned("Strichstärke Bildschirm:", starked);
-    grid.addCaptioned("Ausgabe Schriftauflösung:", ausgaberes2);
-    grid.addCaptioned("Schrifthöhe in der DXF Datei:", FontHeight2Ed);
-    grid.addWide(KreisBtn2);
-    grid.addWide(arcscheck2);
-    grid.addWide(CreateLinesForPointsCheck);
+    grid.addWide(textBox);
+    grid.addCaptioned("Schriftart:", fontCombo);
+    grid.addUncaptioned(openFontButton);
+    grid.addSubdivision(curveLinesCombo);
+    grid.addCaptioned("Zeilenabstand:", lineSpacingSpin);
+    grid.addCaptioned("Zeichenabstand:", charSpacingSpin);
+    grid.addCaptioned("Bildschirm Schriftauflösung:", screenResolutionSpin);
+    grid.addCaptioned("Strichstärke Bildschirm:", lineWidthSpin);
+    grid.addCaptioned("Ausgabe Schriftauflösung:", outputResolution);
+    grid.addCaptioned("Schrifthöhe in der DXF Datei:", fontHeightSpin);
+    grid.addWide(circleButton);
+    grid.addWide(arcsCheck);
+    grid.addWide(pointsAsLinesCheck);
     grid.finish();
     return panel;
 }
@@ -95,28 +95,28 @@ QWidget* SingleLinePage::buildControls()
 void SingleLinePage::connectControls()
 {
     auto repaint = [this] { repaintPreview(); };
-    connect(Memo4, &QPlainTextEdit::textChanged, this, repaint);
-    connect(arcscheck2, &QCheckBox::toggled, this, repaint);
-    for (QSpinBox* edit : {zeilened, CharSpace2Ed, schirmres3, starked})
+    connect(textBox, &QPlainTextEdit::textChanged, this, repaint);
+    connect(arcsCheck, &QCheckBox::toggled, this, repaint);
+    for (QSpinBox* edit : {lineSpacingSpin, charSpacingSpin, screenResolutionSpin, lineWidthSpin})
         connect(edit, &QSpinBox::valueChanged, this, repaint);
-    connect(Anzlinien2, &QComboBox::currentIndexChanged, this, repaint);
-    connect(FontOpenCombo, &QComboBox::currentIndexChanged, this, &SingleLinePage::FontOpenComboChange);
-    connect(OpenFontNow, &QPushButton::clicked, this, &SingleLinePage::OpenFontNowClick);
-    connect(KreisBtn2, &QPushButton::clicked, this, &SingleLinePage::openCircleDialog);
+    connect(curveLinesCombo, &QComboBox::currentIndexChanged, this, repaint);
+    connect(fontCombo, &QComboBox::currentIndexChanged, this, &SingleLinePage::FontOpenComboChange);
+    connect(openFontButton, &QPushButton::clicked, this, &SingleLinePage::OpenFontNowClick);
+    connect(circleButton, &QPushButton::clicked, this, &SingleLinePage::openCircleDialog);
     connect(fonts_, &SingleLineFonts::fontChanged, this, repaint);
     connect(fonts_, &SingleLineFonts::fontListChanged, this, [this] {
-        fillFontCombo(std::max(findOffered(fonts_->offered(), FontOpenCombo->currentText()), 0));
+        fillFontCombo(std::max(findOffered(fonts_->offered(), fontCombo->currentText()), 0));
     });
 }
 
 void SingleLinePage::addStoredControls(FormSettings& mainFormSettings)
 {
-    mainFormSettings.add(QStringLiteral("CreateLinesForPointsCheck.Checked"), CreateLinesForPointsCheck);
-    mainFormSettings.add(QStringLiteral("zeilened.Value"), zeilened);
-    mainFormSettings.add(QStringLiteral("arcscheck2.Checked"), arcscheck2);
-    mainFormSettings.add(QStringLiteral("FontHeight2Ed.Value"), FontHeight2Ed);
+    mainFormSettings.add(QStringLiteral("CreateLinesForPointsCheck.Checked"), pointsAsLinesCheck);
+    mainFormSettings.add(QStringLiteral("zeilened.Value"), lineSpacingSpin);
+    mainFormSettings.add(QStringLiteral("arcscheck2.Checked"), arcsCheck);
+    mainFormSettings.add(QStringLiteral("FontHeight2Ed.Value"), fontHeightSpin);
     if (builtInFontPage_)
-        mainFormSettings.add(QStringLiteral("LineSpaceEd.Value"), builtInFontPage_->LineSpaceEd);
+        mainFormSettings.add(QStringLiteral("LineSpaceEd.Value"), builtInFontPage_->lineSpacingSpin);
 }
 
 void SingleLinePage::showEvent(QShowEvent* event)
@@ -135,12 +135,12 @@ void SingleLinePage::startUp()
 
 void SingleLinePage::fillFontCombo(int select)
 {
-    const QSignalBlocker block(FontOpenCombo);
-    FontOpenCombo->clear();
+    const QSignalBlocker block(fontCombo);
+    fontCombo->clear();
     for (const singleline::OfferedFont& font : fonts_->offered())
-        FontOpenCombo->addItem(font.name);
-    FontOpenCombo->setCurrentIndex(select);
-    currentFont_ = FontOpenCombo->currentIndex();
+        fontCombo->addItem(font.name);
+    fontCombo->setCurrentIndex(select);
+    currentFont_ = fontCombo->currentIndex();
 }
 
 void SingleLinePage::FontOpenComboChange(int index)
@@ -151,8 +151,8 @@ void SingleLinePage::FontOpenComboChange(int index)
         currentFont_ = index;
     } else {
         // The store keeps the font it had, and so does the list.
-        const QSignalBlocker block(FontOpenCombo);
-        FontOpenCombo->setCurrentIndex(currentFont_);
+        const QSignalBlocker block(fontCombo);
+        fontCombo->setCurrentIndex(currentFont_);
     }
     repaintPreview();
 }
@@ -160,13 +160,13 @@ void SingleLinePage::FontOpenComboChange(int index)
 bool SingleLinePage::selectFont(const QString& name)
 {
     startUp();
-    const int index = FontOpenCombo->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int index = fontCombo->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index < 0)
         return false;
-    if (index == FontOpenCombo->currentIndex())
+    if (index == fontCombo->currentIndex())
         FontOpenComboChange(index);
     else
-        FontOpenCombo->setCurrentIndex(index);
+        fontCombo->setCurrentIndex(index);
     return currentFont_ == index;
 }
 
@@ -180,22 +180,22 @@ singleline::SingleLineSettings SingleLinePage::settings() const
 {
     singleline::SingleLineSettings s;
     s.alignment = alignment();
-    s.lineSpacing = zeilened->value();
-    s.charSpacing = CharSpace2Ed->value();
-    s.screenResolution = schirmres3->value();
-    s.penWidth = starked->value();
-    s.subdivision = std::max(Anzlinien2->currentIndex(), 0);
-    s.outputResolution = ausgaberes2->value();
-    s.arcs = arcscheck2->isChecked();
-    s.linesForPoints = CreateLinesForPointsCheck->isChecked();
-    s.fontHeight = FontHeight2Ed->value();
+    s.lineSpacing = lineSpacingSpin->value();
+    s.charSpacing = charSpacingSpin->value();
+    s.screenResolution = screenResolutionSpin->value();
+    s.penWidth = lineWidthSpin->value();
+    s.subdivision = std::max(curveLinesCombo->currentIndex(), 0);
+    s.outputResolution = outputResolution->value();
+    s.arcs = arcsCheck->isChecked();
+    s.linesForPoints = pointsAsLinesCheck->isChecked();
+    s.fontHeight = fontHeightSpin->value();
     return s;
 }
 
 void SingleLinePage::appendTextLines(const QStringList& lines)
 {
     for (const QString& line : lines)
-        Memo4->appendPlainText(line);
+        textBox->appendPlainText(line);
 }
 
 void SingleLinePage::paintPreview(QImage& image)

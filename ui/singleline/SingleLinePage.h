@@ -26,7 +26,7 @@ public:
     // The page's stored properties in the main window's section.
     void addStoredControls(FormSettings& mainFormSettings);
     // The circle dialog the "Kreisförmig..." button opens.
-    void setCircleDialog(KreisForm* dialog) { circleDialog_ = dialog; }
+    void setCircleDialog(CircleLayoutDialog* dialog) { circleDialog_ = dialog; }
 
     // The page of the built-in font (hidden tab), made with this page; its
     // "Zeilenabstand:" is among this page's stored controls.
@@ -49,27 +49,27 @@ public:
     bool selectFont(const QString& name);
 
     // Controls, named as the program knows them.
-    QPlainTextEdit* Memo4 = nullptr;
-    QComboBox* FontOpenCombo = nullptr;
-    QPushButton* OpenFontNow = nullptr;
-    QSpinBox* zeilened = nullptr;
-    QSpinBox* schirmres3 = nullptr;
-    QSpinBox* starked = nullptr;
-    QComboBox* Anzlinien2 = nullptr;
-    QSpinBox* ausgaberes2 = nullptr;
-    QCheckBox* arcscheck2 = nullptr;
-    QCheckBox* CreateLinesForPointsCheck = nullptr;
-    QSpinBox* CharSpace2Ed = nullptr;
-    QDoubleSpinBox* FontHeight2Ed = nullptr;
-    QToolButton* LeftMidLine = nullptr;
-    QToolButton* ZentrMidLine = nullptr;
-    QToolButton* RightMidLine = nullptr;
-    QPushButton* SaveAsDXFtheMLF = nullptr;
-    QPushButton* SaveMidLineAsGCode = nullptr;
-    QPushButton* ESSICodeMidLineBtn = nullptr;
-    QPushButton* SaveAsSplineDXF = nullptr;
-    QPushButton* KreisBtn2 = nullptr;
-    TrueTypePreviewBox* PaintBox5 = nullptr;
+    QPlainTextEdit* textBox = nullptr;
+    QComboBox* fontCombo = nullptr;
+    QPushButton* openFontButton = nullptr;
+    QSpinBox* lineSpacingSpin = nullptr;
+    QSpinBox* screenResolutionSpin = nullptr;
+    QSpinBox* lineWidthSpin = nullptr;
+    QComboBox* curveLinesCombo = nullptr;
+    QSpinBox* outputResolution = nullptr;
+    QCheckBox* arcsCheck = nullptr;
+    QCheckBox* pointsAsLinesCheck = nullptr;
+    QSpinBox* charSpacingSpin = nullptr;
+    QDoubleSpinBox* fontHeightSpin = nullptr;
+    QToolButton* alignLeftButton = nullptr;
+    QToolButton* alignCentreButton = nullptr;
+    QToolButton* alignRightButton = nullptr;
+    QPushButton* saveDxfButton = nullptr;
+    QPushButton* gcodeButton = nullptr;
+    QPushButton* essiButton = nullptr;
+    QPushButton* saveSplineDxfButton = nullptr;
+    QPushButton* circleButton = nullptr;
+    TrueTypePreviewBox* previewPaintBox = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

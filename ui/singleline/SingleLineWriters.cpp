@@ -14,10 +14,10 @@ SingleLineWriters::SingleLineWriters(AppContext& context, SingleLinePage& page, 
     : TextWriters(context, page, links, QStringLiteral("DXF")), page_(page)
 {
     setObjectName(QStringLiteral("SingleLineWriters"));
-    attach(page.SaveAsDXFtheMLF, &SingleLineWriters::SaveAsDXFtheMLFClick);
-    attach(page.SaveAsSplineDXF, &SingleLineWriters::SaveAsSplineDXFClick);
-    attach(page.SaveMidLineAsGCode, &SingleLineWriters::SaveMidLineAsGCodeClick);
-    attach(page.ESSICodeMidLineBtn, &SingleLineWriters::ESSICodeMidLineBtnClick);
+    attach(page.saveDxfButton, &SingleLineWriters::SaveAsDXFtheMLFClick);
+    attach(page.saveSplineDxfButton, &SingleLineWriters::SaveAsSplineDXFClick);
+    attach(page.gcodeButton, &SingleLineWriters::SaveMidLineAsGCodeClick);
+    attach(page.essiButton, &SingleLineWriters::ESSICodeMidLineBtnClick);
 }
 
 SingleLineWriters::~SingleLineWriters() = default;

@@ -12,7 +12,7 @@
 #include "ui/stencil/StencilDialogs.h"
 #include "ui/stencil/StencilPrintDialog.h"
 #include "ui/textpage/PageControls.h"
-#include "ui/textpage/KreisForm.h"
+#include "ui/textpage/CircleLayoutDialog.h"
 #include "ui/writers/WriterRun.h"
 
 #include <QComboBox>
@@ -80,7 +80,7 @@ QWidget* StencilPage::buildControls()
     StegeNurWennNoetig = checkBox(panel, "StegeNurWennNoetig", "Stege nur setzen, wenn nötig", true);
     CharSpace3Ed = spacingEdit(panel, "CharSpace3Ed", 1, defaults.charSpacing);
     FontHeight3Ed = fontHeightEdit(panel, "FontHeight3Ed");
-    KreisBtn = pushButton(panel, "KreisBtn3", "Kreisförmig...");
+    circleButton = pushButton(panel, "KreisBtn3", "Kreisförmig...");
     BorderBtn = pushButton(panel, "UmrandungBtn", "Umrandung...");
     ShiftBtn = pushButton(panel, "StegVerschiebenBtn", "Steg individuell verschieben...");
 
@@ -104,7 +104,7 @@ QWidget* StencilPage::buildControls()
     grid.addWide(StegeNurWennNoetig);
     grid.addCaptioned("Zeichenabstand:", CharSpace3Ed);
     grid.addCaptioned("Schrifthöhe in der DXF Datei:", FontHeight3Ed);
-    grid.addWide(KreisBtn);
+    grid.addWide(circleButton);
     grid.addWide(BorderBtn);
     grid.finish();
     return panel;
@@ -147,7 +147,7 @@ void StencilPage::addStoredControls(FormSettings& mainFormSettings)
     mainFormSettings.add(QString::fromUtf16(stencil::kFontHeightProperty), FontHeight3Ed);
 }
 
-void StencilPage::setDialogs(KreisForm* circle, BridgeShiftDialog* shifts, BorderDialog* border,
+void StencilPage::setDialogs(CircleLayoutDialog* circle, BridgeShiftDialog* shifts, BorderDialog* border,
                              StencilPrintDialog* print)
 {
     circleDialog_ = circle;
@@ -155,7 +155,7 @@ void StencilPage::setDialogs(KreisForm* circle, BridgeShiftDialog* shifts, Borde
     border_ = border;
     print_ = print;
     if (circle)
-        connect(KreisBtn, &QPushButton::clicked, circle, [circle] { circle->exec(); });
+        connect(circleButton, &QPushButton::clicked, circle, [circle] { circle->exec(); });
     if (shifts) {
         connect(ShiftBtn, &QPushButton::clicked, shifts, [shifts] { shifts->exec(); });
         connect(shifts, &QDialog::finished, this, &StencilPage::repaintPreview);

@@ -34,7 +34,7 @@ public:
     // The page's stored properties in the main window's section.
     void addStoredControls(FormSettings& mainFormSettings);
     // The dialogs behind the page's buttons (owned by the window set).
-    void setDialogs(KreisForm* circle, BridgeShiftDialog* shifts, BorderDialog* border, StencilPrintDialog* print);
+    void setDialogs(CircleLayoutDialog* circle, BridgeShiftDialog* shifts, BorderDialog* border, StencilPrintDialog* print);
 
     // Everything the controls and dialogs say now.
     stencil::StencilSettings settings() const;
@@ -69,7 +69,7 @@ public:
     QCheckBox* StegeNurWennNoetig = nullptr;
     QSpinBox* CharSpace3Ed = nullptr;
     QDoubleSpinBox* FontHeight3Ed = nullptr;
-    QPushButton* KreisBtn = nullptr;
+    QPushButton* circleButton = nullptr;
     QPushButton* BorderBtn = nullptr;
     QPushButton* ShiftBtn = nullptr;
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <initializer_list>
 
-class KreisForm;
+class CircleLayoutDialog;
 class PreviewFrame;
 class QButtonGroup;
 class QComboBox;
@@ -31,7 +31,7 @@ public:
     // by the main window.
     QComboBox* subdivisionCombo() const { return subdivision_; }
     // The circle dialog the "Kreisförmig..." button opens.
-    KreisForm* circleDialog() const { return circleDialog_; }
+    CircleLayoutDialog* circleDialog() const { return circleDialog_; }
 
     // The lines of "Schriftzug:".
     QStringList textLines() const;
@@ -73,7 +73,7 @@ protected:
     // Set by the page when it builds them.
     QPlainTextEdit* text_ = nullptr;
     QComboBox* subdivision_ = nullptr;
-    KreisForm* circleDialog_ = nullptr;
+    CircleLayoutDialog* circleDialog_ = nullptr;
 
 private:
     TrueTypePreviewBox* previewBox_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "platform/font/FontEngine.h"
 #include "platform/font/FontResolver.h"
-#include "ui/textpage/KreisForm.h"
+#include "ui/textpage/CircleLayoutDialog.h"
 #include "ui/textpage/PageControls.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
@@ -24,7 +24,7 @@ TrueTypePage::TrueTypePage(AppContext& context, QWidget* parent)
                parent),
       context_(context), fonts_(std::make_unique<platform::FontEngine>())
 {
-    PaintBox1 = previewBox();
+    previewPaintBox = previewBox();
     QWidget* controls = buildControls();
     assemble(buildToolBar(), controls);
 
@@ -36,13 +36,13 @@ TrueTypePage::~TrueTypePage() = default;
 QWidget* TrueTypePage::buildToolBar()
 {
     return TextPage::buildToolBar("ToolBar1",
-                                  {{{&LinksBtn, "LinksBtn"}, {&ZentrBtn, "ZentrBtn"}, {&RightBtn, "RightBtn"}}},
-                                  {{&SaveASDXF, "SaveASDXF", "Als DXF speichern..."},
-                                   {&SaveAsGCodeBtn, "SaveAsGCodeBtn", "G-Code und Backplot..."},
-                                   {&SaveOutlineAsDXFWithSplines, "SaveOutlineAsDXFWithSplines",
+                                  {{{&alignLeftButton, "LinksBtn"}, {&alignCentreButton, "ZentrBtn"}, {&alignRightButton, "RightBtn"}}},
+                                  {{&saveDxfButton, "SaveASDXF", "Als DXF speichern..."},
+                                   {&gcodeButton, "SaveAsGCodeBtn", "G-Code und Backplot..."},
+                                   {&saveSplineDxfButton, "SaveOutlineAsDXFWithSplines",
                                     "Als DXF mit Splines speichern..."},
-                                   {&ESSI1Btn, "ESSI1Btn", "Als ESSI Code speichern..."},
-                                   {&Save3DBtn, "Save3DBtn", "3D Gravur 45°..."}});
+                                   {&essiButton, "ESSI1Btn", "Als ESSI Code speichern..."},
+                                   {&engravingButton, "Save3DBtn", "3D Gravur 45°..."}});
 }
 
 QWidget* TrueTypePage::buildControls()
@@ -50,43 +50,43 @@ QWidget* TrueTypePage::buildControls()
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
 
-    fettcheck = checkBox(panel, "fettcheck", "Fett", false);
-    kursivcheck = checkBox(panel, "kursivcheck", "Kursiv", false);
-    text_ = Memo2 = textEdit(panel, "Memo2");
+    boldCheck = checkBox(panel, "fettcheck", "Fett", false);
+    italicCheck = checkBox(panel, "kursivcheck", "Kursiv", false);
+    text_ = textBox = textEdit(panel, "Memo2");
 
-    FontBox = fontChoice(panel, "FontBox");
-    subdivision_ = Anzlinien = subdivisionChoice(panel, "Anzlinien");
-    LineSpEd = spacingEdit(panel, "LineSpEd", 10, 100);
-    CharSpaceEd = spacingEdit(panel, "CharSpaceEd", 1, 0);
-    schirmres = spinEdit(panel, "schirmres", 10, 10000, 50, 100);
-    ausgaberes = spinEdit(panel, "ausgaberes", 100, 32000, 100, 1000);
-    KreisBtn = pushButton(panel, "KreisBtn", "Kreisförmig...");
-    FilleveryxthlineEd = spinEdit(panel, "FilleveryxthlineEd", 1, 1000, 1, 1);
-    FontHeight1Ed = fontHeightEdit(panel, "FontHeight1Ed");
-    arcscheck = checkBox(panel, "arcscheck", "Kreisbögen erzeugen", true);
-    AusfraesenCheck = checkBox(panel, "AusfraesenCheck", "Buchstaben mit Linien füllen (komplett ausfräsen)", false);
-    WriteRightToLeftCheck = checkBox(panel, "WriteRightToLeftCheck", "Von Rechts nach Links schreiben", false);
+    fontCombo = fontChoice(panel, "FontBox");
+    subdivision_ = curveLinesCombo = subdivisionChoice(panel, "Anzlinien");
+    lineSpacingSpin = spacingEdit(panel, "LineSpEd", 10, 100);
+    charSpacingSpin = spacingEdit(panel, "CharSpaceEd", 1, 0);
+    screenResolutionSpin = spinEdit(panel, "schirmres", 10, 10000, 50, 100);
+    outputResolution = spinEdit(panel, "ausgaberes", 100, 32000, 100, 1000);
+    circleButton = pushButton(panel, "KreisBtn", "Kreisförmig...");
+    fillEveryNthLineSpin = spinEdit(panel, "FilleveryxthlineEd", 1, 1000, 1, 1);
+    fontHeightSpin = fontHeightEdit(panel, "FontHeight1Ed");
+    arcsCheck = checkBox(panel, "arcscheck", "Kreisbögen erzeugen", true);
+    fillCheck = checkBox(panel, "AusfraesenCheck", "Buchstaben mit Linien füllen (komplett ausfräsen)", false);
+    rightToLeftCheck = checkBox(panel, "WriteRightToLeftCheck", "Von Rechts nach Links schreiben", false);
 
     ControlGrid grid(panel);
     auto* style = new QHBoxLayout;
-    style->addWidget(fettcheck);
-    style->addWidget(kursivcheck);
+    style->addWidget(boldCheck);
+    style->addWidget(italicCheck);
     style->addStretch();
     grid.addWide(style);
     grid.addCaption("Schriftzug:");
-    grid.addWide(Memo2);
-    grid.addCaptioned("Schriftart:", FontBox);
-    grid.addSubdivision(Anzlinien);
-    grid.addCaptioned("Zeilenabstand:", LineSpEd);
-    grid.addCaptioned("Zeichenabstand:", CharSpaceEd);
-    grid.addCaptioned("Bildschirm Schriftauflösung:", schirmres);
-    grid.addCaptioned("Ausgabe Schriftauflösung:", ausgaberes);
-    grid.addWide(KreisBtn);
-    grid.addCaptioned("Fülle nur jede x. Zeile:", FilleveryxthlineEd);
-    grid.addCaptioned("Schrifthöhe in der DXF Datei:", FontHeight1Ed);
-    grid.addWide(arcscheck);
-    grid.addWide(AusfraesenCheck);
-    grid.addWide(WriteRightToLeftCheck);
+    grid.addWide(textBox);
+    grid.addCaptioned("Schriftart:", fontCombo);
+    grid.addSubdivision(curveLinesCombo);
+    grid.addCaptioned("Zeilenabstand:", lineSpacingSpin);
+    grid.addCaptioned("Zeichenabstand:", charSpacingSpin);
+    grid.addCaptioned("Bildschirm Schriftauflösung:", screenResolutionSpin);
+    grid.addCaptioned("Ausgabe Schriftauflösung:", outputResolution);
+    grid.addWide(circleButton);
+    grid.addCaptioned("Fülle nur jede x. Zeile:", fillEveryNthLineSpin);
+    grid.addCaptioned("Schrifthöhe in der DXF Datei:", fontHeightSpin);
+    grid.addWide(arcsCheck);
+    grid.addWide(fillCheck);
+    grid.addWide(rightToLeftCheck);
     grid.finish();
     return panel;
 }
@@ -94,48 +94,48 @@ QWidget* TrueTypePage::buildControls()
 void TrueTypePage::connectRepaints()
 {
     auto repaint = [this] { repaintPreview(); };
-    connect(Memo2, &QPlainTextEdit::textChanged, this, repaint);
-    connect(FontBox, &QComboBox::currentTextChanged, this, repaint);
-    for (QCheckBox* box : {fettcheck, kursivcheck, arcscheck, AusfraesenCheck, WriteRightToLeftCheck})
+    connect(textBox, &QPlainTextEdit::textChanged, this, repaint);
+    connect(fontCombo, &QComboBox::currentTextChanged, this, repaint);
+    for (QCheckBox* box : {boldCheck, italicCheck, arcsCheck, fillCheck, rightToLeftCheck})
         connect(box, &QCheckBox::toggled, this, repaint);
-    for (QSpinBox* edit : {LineSpEd, CharSpaceEd, schirmres, FilleveryxthlineEd})
+    for (QSpinBox* edit : {lineSpacingSpin, charSpacingSpin, screenResolutionSpin, fillEveryNthLineSpin})
         connect(edit, &QSpinBox::valueChanged, this, repaint);
-    connect(Anzlinien, &QComboBox::currentIndexChanged, this, repaint);
+    connect(curveLinesCombo, &QComboBox::currentIndexChanged, this, repaint);
     // The two options exclude each other.
-    connect(arcscheck, &QCheckBox::toggled, this, [this](bool on) {
+    connect(arcsCheck, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
-            AusfraesenCheck->setChecked(false);
+            fillCheck->setChecked(false);
     });
-    connect(AusfraesenCheck, &QCheckBox::toggled, this, [this](bool on) {
+    connect(fillCheck, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
-            arcscheck->setChecked(false);
+            arcsCheck->setChecked(false);
     });
-    connect(KreisBtn, &QPushButton::clicked, this, &TrueTypePage::openCircleDialog);
+    connect(circleButton, &QPushButton::clicked, this, &TrueTypePage::openCircleDialog);
 }
 
 void TrueTypePage::addStoredControls(FormSettings& mainFormSettings)
 {
-    mainFormSettings.add(QStringLiteral("arcscheck.Checked"), arcscheck);
-    mainFormSettings.add(QStringLiteral("FontHeight1Ed.Value"), FontHeight1Ed);
+    mainFormSettings.add(QStringLiteral("arcscheck.Checked"), arcsCheck);
+    mainFormSettings.add(QStringLiteral("FontHeight1Ed.Value"), fontHeightSpin);
 }
 
 outline::TrueTypeSettings TrueTypePage::settings() const
 {
     outline::TrueTypeSettings s;
-    s.fontName = FontBox->currentText();
-    s.bold = fettcheck->isChecked();
-    s.italic = kursivcheck->isChecked();
+    s.fontName = fontCombo->currentText();
+    s.bold = boldCheck->isChecked();
+    s.italic = italicCheck->isChecked();
     s.alignment = alignment();
-    s.subdivision = std::max(Anzlinien->currentIndex(), 0);
-    s.lineSpacing = LineSpEd->value();
-    s.charSpacing = CharSpaceEd->value();
-    s.screenResolution = schirmres->value();
-    s.outputResolution = ausgaberes->value();
-    s.fillStep = FilleveryxthlineEd->value();
-    s.fontHeight = FontHeight1Ed->value();
-    s.arcs = arcscheck->isChecked();
-    s.fill = AusfraesenCheck->isChecked();
-    s.rightToLeft = WriteRightToLeftCheck->isChecked();
+    s.subdivision = std::max(curveLinesCombo->currentIndex(), 0);
+    s.lineSpacing = lineSpacingSpin->value();
+    s.charSpacing = charSpacingSpin->value();
+    s.screenResolution = screenResolutionSpin->value();
+    s.outputResolution = outputResolution->value();
+    s.fillStep = fillEveryNthLineSpin->value();
+    s.fontHeight = fontHeightSpin->value();
+    s.arcs = arcsCheck->isChecked();
+    s.fill = fillCheck->isChecked();
+    s.rightToLeft = rightToLeftCheck->isChecked();
     return s;
 }
 
@@ -145,7 +145,7 @@ void TrueTypePage::paintPreview(QImage& image)
     outline::paintTrueTypePreview(*fonts_, settings(), textLines(), image, panner.scrollX(), panner.scrollY());
 }
 
-void TrueTypePage::setCircleDialog(KreisForm* dialog)
+void TrueTypePage::setCircleDialog(CircleLayoutDialog* dialog)
 {
     if (circleDialog_)
         disconnect(circleDialog_, nullptr, this, nullptr);

@@ -28,7 +28,7 @@ public:
     void addStoredControls(FormSettings& mainFormSettings);
     // The circle dialog the "Kreisförmig..." button opens. Whichever page
     // opened it, closing it repaints this preview.
-    void setCircleDialog(KreisForm* dialog);
+    void setCircleDialog(CircleLayoutDialog* dialog);
 
     // What the controls say, for the preview and the writers.
     outline::TrueTypeSettings settings() const;
@@ -36,30 +36,30 @@ public:
     platform::FontEngine& fonts() { return *fonts_; }
 
     // Controls, named as the program knows them.
-    QToolButton* LinksBtn = nullptr;
-    QToolButton* ZentrBtn = nullptr;
-    QToolButton* RightBtn = nullptr;
-    QPushButton* SaveASDXF = nullptr;
-    QPushButton* SaveAsGCodeBtn = nullptr;
-    QPushButton* SaveOutlineAsDXFWithSplines = nullptr;
-    QPushButton* ESSI1Btn = nullptr;
-    QPushButton* Save3DBtn = nullptr;
-    QCheckBox* fettcheck = nullptr;
-    QCheckBox* kursivcheck = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
-    QComboBox* FontBox = nullptr;
-    QComboBox* Anzlinien = nullptr;
-    QSpinBox* LineSpEd = nullptr;
-    QSpinBox* CharSpaceEd = nullptr;
-    QSpinBox* schirmres = nullptr;
-    QSpinBox* ausgaberes = nullptr;
-    QPushButton* KreisBtn = nullptr;
-    QSpinBox* FilleveryxthlineEd = nullptr;
-    QDoubleSpinBox* FontHeight1Ed = nullptr;
-    QCheckBox* arcscheck = nullptr;
-    QCheckBox* AusfraesenCheck = nullptr;
-    QCheckBox* WriteRightToLeftCheck = nullptr;
-    TrueTypePreviewBox* PaintBox1 = nullptr;
+    QToolButton* alignLeftButton = nullptr;
+    QToolButton* alignCentreButton = nullptr;
+    QToolButton* alignRightButton = nullptr;
+    QPushButton* saveDxfButton = nullptr;
+    QPushButton* gcodeButton = nullptr;
+    QPushButton* saveSplineDxfButton = nullptr;
+    QPushButton* essiButton = nullptr;
+    QPushButton* engravingButton = nullptr;
+    QCheckBox* boldCheck = nullptr;
+    QCheckBox* italicCheck = nullptr;
+    QPlainTextEdit* textBox = nullptr;
+    QComboBox* fontCombo = nullptr;
+    QComboBox* curveLinesCombo = nullptr;
+    QSpinBox* lineSpacingSpin = nullptr;
+    QSpinBox* charSpacingSpin = nullptr;
+    QSpinBox* screenResolutionSpin = nullptr;
+    QSpinBox* outputResolution = nullptr;
+    QPushButton* circleButton = nullptr;
+    QSpinBox* fillEveryNthLineSpin = nullptr;
+    QDoubleSpinBox* fontHeightSpin = nullptr;
+    QCheckBox* arcsCheck = nullptr;
+    QCheckBox* fillCheck = nullptr;
+    QCheckBox* rightToLeftCheck = nullptr;
+    TrueTypePreviewBox* previewPaintBox = nullptr;
 
 protected:
     void paintPreview(QImage& image) override;

@@ -11,10 +11,10 @@ TrueTypeWriters::TrueTypeWriters(AppContext& context, TrueTypePage& page, const 
     : TextWriters(context, page, links, QStringLiteral("dxf")), page_(page)
 {
     setObjectName(QStringLiteral("TrueTypeWriters"));
-    attach(page.SaveASDXF, &TrueTypeWriters::SaveASDXFClick);
-    attach(page.SaveAsGCodeBtn, &TrueTypeWriters::SaveAsGCodeBtnClick);
-    attach(page.ESSI1Btn, &TrueTypeWriters::ESSI1BtnClick);
-    attach(page.SaveOutlineAsDXFWithSplines, &TrueTypeWriters::SaveOutlineAsDXFWithSplinesClick);
+    attach(page.saveDxfButton, &TrueTypeWriters::SaveASDXFClick);
+    attach(page.gcodeButton, &TrueTypeWriters::SaveAsGCodeBtnClick);
+    attach(page.essiButton, &TrueTypeWriters::ESSI1BtnClick);
+    attach(page.saveSplineDxfButton, &TrueTypeWriters::SaveOutlineAsDXFWithSplinesClick);
 }
 
 TrueTypeWriters::~TrueTypeWriters() = default;

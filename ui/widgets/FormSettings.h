@@ -14,7 +14,7 @@ class SettingsStore;
 // window is first shown, save when it closes.
 //
 //   FormSettings stored(settings, "TMainForm", this);
-//   stored.add("arcscheck.Checked", ui.arcscheck);   // QCheckBox, QAction
+//   stored.add("arcscheck.Checked", ui.arcsCheck);   // QCheckBox, QAction
 //   stored.add("FontHeight1Ed.Value", ui.height);     // QSpinBox, QDoubleSpinBox
 //   stored.add("keinestege.Text", ui.noBridges);      // QLineEdit
 //   stored.add("Anzlinien.ItemIndex", ui.pieces);     // QComboBox

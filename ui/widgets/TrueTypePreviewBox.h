@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-// The preview box of the text pages (PaintBox1 of the TrueType page): paints
+// The preview box of the text pages (previewPaintBox of the TrueType page): paints
 // an off-screen image of its own size through the given painter function and
 // copies it to the screen.
 class TrueTypePreviewBox : public QWidget {

@@ -2,13 +2,13 @@
 
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
-#include "ui/textpage/KreisForm.h"
+#include "ui/textpage/CircleLayoutDialog.h"
 #include "ui/textpage/TextPage.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/ProgramHandOff.h"
 #include "ui/widgets/WindowOpener.h"
-#include "ui/writers/EssiForm.h"
-#include "ui/writers/GCodeForm.h"
+#include "ui/writers/EssiDialog.h"
+#include "ui/writers/GCodeDialog.h"
 #include "ui/writers/WriterRun.h"
 #include "ui/widgets/StartFolders.h"
 
@@ -38,14 +38,14 @@ QString TextWriters::chooseDxfFile()
     return dialog.selectedFiles().first();
 }
 
-int TextWriters::execGCodeForm(GCodeForm& form) { return form.exec(); }
+int TextWriters::execGCodeForm(GCodeDialog& form) { return form.exec(); }
 
-int TextWriters::execEssiForm(EssiForm& form) { return form.exec(); }
+int TextWriters::execEssiForm(EssiDialog& form) { return form.exec(); }
 
 outline::CircleArrangement TextWriters::circle(double divisor) const
 {
     outline::CircleArrangement arrangement;
-    if (KreisForm* dialog = page_.circleDialog())
+    if (CircleLayoutDialog* dialog = page_.circleDialog())
         arrangement = dialog->arrangement(divisor);
     arrangement.enabled = arrangement.enabled && !context_.commandLine;
     return arrangement;
@@ -150,10 +150,10 @@ void TextWriters::writeProgram(bool essi)
 bool TextWriters::chooseProgramSettings(bool essi, const TextBounds& bounds)
 {
     if (essi) {
-        EssiForm* form = links_.windows.get<EssiForm>(QStringLiteral("TESSIForm"));
+        EssiDialog* form = links_.windows.get<EssiDialog>(QStringLiteral("TESSIForm"));
         return form && execEssiForm(*form) == QDialog::Accepted;
     }
-    GCodeForm* form = links_.windows.get<GCodeForm>(QStringLiteral("TGCodeForm"));
+    GCodeDialog* form = links_.windows.get<GCodeDialog>(QStringLiteral("TGCodeForm"));
     if (!form)
         return false;
     form->setTextSize(bounds.width(), bounds.height());
@@ -167,10 +167,10 @@ void TextWriters::writeMeasured(const ProgramJob& job, const TextBounds& bounds,
     EssiSettings essiSettings;
     ScaleProblem problem = ScaleProblem::None;
     if (essi) {
-        essiSettings = links_.windows.get<EssiForm>(QStringLiteral("TESSIForm"))->settings();
+        essiSettings = links_.windows.get<EssiDialog>(QStringLiteral("TESSIForm"))->settings();
         problem = essiScale(essiSettings, bounds, scale);
     } else {
-        gcode = links_.windows.get<GCodeForm>(QStringLiteral("TGCodeForm"))->settings();
+        gcode = links_.windows.get<GCodeDialog>(QStringLiteral("TGCodeForm"))->settings();
         problem = gcodeScale(gcode, bounds, scale);
     }
     if (problem != ScaleProblem::None) {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <functional>
 
-class EssiForm;
-class GCodeForm;
+class EssiDialog;
+class GCodeDialog;
 class ProgramHandOff;
 class QAction;
 class TextPage;
@@ -57,8 +57,8 @@ protected:
     // The save dialog of the DXF buttons; empty when cancelled.
     virtual QString chooseDxfFile();
     // Show the dialogs modally; return the dialog's result.
-    virtual int execGCodeForm(GCodeForm& form);
-    virtual int execEssiForm(EssiForm& form);
+    virtual int execGCodeForm(GCodeDialog& form);
+    virtual int execEssiForm(EssiDialog& form);
 
     // A DXF of the page's text. The work runs on the worker thread; store,
     // when given, then runs on the window's thread with what it made.

@@ -10,10 +10,10 @@ class QLineEdit;
 // "Ordner für Unterprogramme": the folder searched for subprogram files
 // that a program calls by number. Kept in the settings store under the
 // dialog's own name.
-class OrdnerForm : public QDialog {
+class SubprogramFolderDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OrdnerForm(AppContext& context, QWidget* parent = nullptr);
+    explicit SubprogramFolderDialog(AppContext& context, QWidget* parent = nullptr);
 
     QString folder() const;
     void setFolder(const QString& folder);

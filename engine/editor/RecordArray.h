@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-// Thrown when TDynaArray cannot obtain its storage. The text is the one the
+// Thrown when RecordArray cannot obtain its storage. The text is the one the
 // user is shown; derived from bad_alloc so generic handlers catch it too.
 class DynaArrayAllocationError : public std::bad_alloc {
 public:
@@ -31,19 +31,19 @@ private:
 // both directions; an empty array holds no storage. Records are raw memory:
 // owners free whatever a record points to before deleting it.
 template <typename T>
-class TDynaArray {
+class RecordArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
-                  "TDynaArray holds plain records");
+                  "RecordArray holds plain records");
 
 public:
     static constexpr quint32 kBufferSize = 100;
 
     // outer, when given, always receives the address of the current record
     // (or null), like a caller's "current item" variable.
-    explicit TDynaArray(T** outer = nullptr) : outeraobj(outer) { publish(); }
-    ~TDynaArray() { std::free(poi); }
-    TDynaArray(const TDynaArray&) = delete;
-    TDynaArray& operator=(const TDynaArray&) = delete;
+    explicit RecordArray(T** outer = nullptr) : outeraobj(outer) { publish(); }
+    ~RecordArray() { std::free(poi); }
+    RecordArray(const RecordArray&) = delete;
+    RecordArray& operator=(const RecordArray&) = delete;
 
     // Appends a zeroed record, makes it current and returns it.
     T* Add() { return Insert(count); }

@@ -14,21 +14,21 @@ struct AppContext;
 // TESSIForm "Als ESSI Code ausgeben": the size of an ESSI program in the
 // machine's units and its start position. The size choice and both sizes
 // are kept by the settings store; the start position is not.
-class EssiForm : public QDialog {
+class EssiDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit EssiForm(AppContext& context, QWidget* parent = nullptr);
-    ~EssiForm() override;
+    explicit EssiDialog(AppContext& context, QWidget* parent = nullptr);
+    ~EssiDialog() override;
 
     writers::EssiSettings settings() const;
 
     void restoreSettings();
     void saveSettings();
 
-    QRadioButton* Hochset = nullptr;
-    QRadioButton* BreitSet = nullptr;
-    QSpinBox* Hoch = nullptr;
-    QSpinBox* Breit = nullptr;
+    QRadioButton* heightRadio = nullptr;
+    QRadioButton* widthRadio = nullptr;
+    QSpinBox* heightSpin = nullptr;
+    QSpinBox* widthSpin = nullptr;
     QDoubleSpinBox* StartX = nullptr;
     QDoubleSpinBox* StartY = nullptr;
 

@@ -14,10 +14,10 @@ class QSpinBox;
 // "Optionen" of the backplot: the six colours, the font size of the program
 // text and the rapid rate of the time estimate, kept in the settings store
 // under the dialog's name.
-class OptionenForm : public QDialog {
+class ViewSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OptionenForm(AppContext& context, QWidget* parent = nullptr);
+    explicit ViewSettingsDialog(AppContext& context, QWidget* parent = nullptr);
 
     BackplotColors colors() const { return colors_; }
     void setColors(const BackplotColors& colors);

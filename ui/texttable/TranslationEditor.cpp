@@ -1,4 +1,4 @@
-#include "ui/texttable/TranslateForm.h"
+#include "ui/texttable/TranslationEditor.h"
 
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TranslateForm::TranslateForm(AppContext& context, QWidget* parent)
+TranslationEditor::TranslationEditor(AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context), model_(new TextTableModel(context.texts, this)),
       grid_(new FrozenColumnView(this)), searchText_(new QLineEdit(this)),
       fixFirstColumn_(new QCheckBox(QStringLiteral("Erste Spalte fixieren"), this)), saveTimer_(new QTimer(this))
@@ -51,30 +51,30 @@ TranslateForm::TranslateForm(AppContext& context, QWidget* parent)
 
     saveTimer_->setSingleShot(true);
     saveTimer_->setInterval(kSaveDelayMs);
-    connect(saveTimer_, &QTimer::timeout, this, &TranslateForm::saveNow);
+    connect(saveTimer_, &QTimer::timeout, this, &TranslationEditor::saveNow);
     connect(model_, &TextTableModel::cellEdited, saveTimer_, qOverload<>(&QTimer::start));
     connect(back, &QPushButton::clicked, this, &QDialog::close);
-    connect(find, &QPushButton::clicked, this, &TranslateForm::search);
+    connect(find, &QPushButton::clicked, this, &TranslationEditor::search);
     connect(remove, &QPushButton::clicked, this, [this] { deleteRow(grid_->currentIndex().row()); });
     connect(fixFirstColumn_, &QCheckBox::toggled, grid_, &FrozenColumnView::setFirstColumnFixed);
 }
 
-bool TranslateForm::savePending() const { return saveTimer_->isActive(); }
+bool TranslationEditor::savePending() const { return saveTimer_->isActive(); }
 
-void TranslateForm::saveNow()
+void TranslationEditor::saveNow()
 {
     saveTimer_->stop();
     context_.texts.SaveTable();
 }
 
-void TranslateForm::showEvent(QShowEvent* event)
+void TranslationEditor::showEvent(QShowEvent* event)
 {
     // Rows learned since the grid was last filled show up now.
     model_->refill();
     QDialog::showEvent(event);
 }
 
-void TranslateForm::closeEvent(QCloseEvent* event)
+void TranslationEditor::closeEvent(QCloseEvent* event)
 {
     if (saveTimer_->isActive())
         saveNow();
@@ -82,7 +82,7 @@ void TranslateForm::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void TranslateForm::keyPressEvent(QKeyEvent* event)
+void TranslationEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete && !grid_->editing()) {
         deleteRow(grid_->currentIndex().row());
@@ -91,7 +91,7 @@ void TranslateForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TranslateForm::deleteRow(int row)
+void TranslationEditor::deleteRow(int row)
 {
     TextTable& table = context_.texts;
     if (row >= 0 && row < int(table.records().size())) {
@@ -107,7 +107,7 @@ void TranslateForm::deleteRow(int row)
         grid_->setCurrentIndex(model_->index(row, 0));
 }
 
-void TranslateForm::search()
+void TranslationEditor::search()
 {
     const QString wanted = searchText_->text().toUpper();
     const int rows = model_->rowCount();

@@ -1,4 +1,4 @@
-#include "ui/macro/AusdruckberechnenForm.h"
+#include "ui/macro/ExpressionCalculatorDialog.h"
 
 #include "cnc/MacroExpression.h"
 #include "cnc/MacroNumber.h"
@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-AusdruckberechnenForm::AusdruckberechnenForm(AppContext& context, QWidget* parent)
+ExpressionCalculatorDialog::ExpressionCalculatorDialog(AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context), edit_(new QLineEdit(this)), results_(new QListWidget(this))
 {
     setObjectName(QStringLiteral("TAusdruckberechnenForm"));
@@ -71,8 +71,8 @@ AusdruckberechnenForm::AusdruckberechnenForm(AppContext& context, QWidget* paren
     buttons_.push_back(calculateButton);
     buttons_.push_back(equalsButton);
     buttons_.push_back(cancelButton);
-    connect(calculateButton, &QPushButton::clicked, this, &AusdruckberechnenForm::calculate);
-    connect(equalsButton, &QPushButton::clicked, this, &AusdruckberechnenForm::calculate);
+    connect(calculateButton, &QPushButton::clicked, this, &ExpressionCalculatorDialog::calculate);
+    connect(equalsButton, &QPushButton::clicked, this, &ExpressionCalculatorDialog::calculate);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     row->addStretch();
     row->addWidget(calculateButton);
@@ -82,13 +82,13 @@ AusdruckberechnenForm::AusdruckberechnenForm(AppContext& context, QWidget* paren
     resize(560, 420);
 }
 
-void AusdruckberechnenForm::setVariables(const MacroVariables& variables, bool squareBracketComments)
+void ExpressionCalculatorDialog::setVariables(const MacroVariables& variables, bool squareBracketComments)
 {
     values_ = variables.vaSnapshot();
     squareComments_ = squareBracketComments;
 }
 
-QPushButton* AusdruckberechnenForm::button(const QString& caption) const
+QPushButton* ExpressionCalculatorDialog::button(const QString& caption) const
 {
     for (QPushButton* b : buttons_) {
         if (b->text() == caption)
@@ -97,13 +97,13 @@ QPushButton* AusdruckberechnenForm::button(const QString& caption) const
     return nullptr;
 }
 
-void AusdruckberechnenForm::insertText(const QString& text)
+void ExpressionCalculatorDialog::insertText(const QString& text)
 {
     edit_->insert(text); // at the caret, which then stands behind it
     edit_->setFocus();
 }
 
-void AusdruckberechnenForm::calculate()
+void ExpressionCalculatorDialog::calculate()
 {
     const QString expression = edit_->text();
     results_->addItem(expression + QStringLiteral(" ="));

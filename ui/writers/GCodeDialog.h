@@ -18,11 +18,11 @@ struct AppContext;
 // Every value is kept by the settings store under the names the command-
 // line job reads; they are restored when the dialog is made and saved when
 // it closes.
-class GCodeForm : public QDialog {
+class GCodeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit GCodeForm(AppContext& context, QWidget* parent = nullptr);
-    ~GCodeForm() override;
+    explicit GCodeDialog(AppContext& context, QWidget* parent = nullptr);
+    ~GCodeDialog() override;
 
     writers::GCodeSettings settings() const;
 
@@ -32,41 +32,41 @@ public:
     void restoreSettings();
     void saveSettings();
 
-    QRadioButton* mmcheck = nullptr;
-    QRadioButton* Zollcheck = nullptr;
-    QCheckBox* G20output = nullptr;
-    QCheckBox* zkoord = nullptr;
-    QCheckBox* spacees = nullptr;
-    QCheckBox* runden = nullptr;
-    QSpinBox* rundened = nullptr;
-    QDoubleSpinBox* SicherZ = nullptr;
-    QDoubleSpinBox* TiefeZ = nullptr;
+    QRadioButton* millimetreRadio = nullptr;
+    QRadioButton* inchRadio = nullptr;
+    QCheckBox* writeUnitsCheck = nullptr;
+    QCheckBox* zOutputCheck = nullptr;
+    QCheckBox* spacesCheck = nullptr;
+    QCheckBox* roundCheck = nullptr;
+    QSpinBox* roundDecimalsSpin = nullptr;
+    QDoubleSpinBox* safeZSpin = nullptr;
+    QDoubleSpinBox* depthZSpin = nullptr;
     QDoubleSpinBox* StartX = nullptr;
     QDoubleSpinBox* StartY = nullptr;
-    QRadioButton* Hochset = nullptr;
-    QRadioButton* BreitSet = nullptr;
-    QRadioButton* HochBreitUnabCheck = nullptr;
-    QDoubleSpinBox* Hoch = nullptr;
-    QDoubleSpinBox* Breit = nullptr;
-    QSpinBox* maxspindel = nullptr;
-    QSpinBox* schnittgeschwindigkeit = nullptr;
-    QDoubleSpinBox* Vorschub = nullptr;
+    QRadioButton* heightRadio = nullptr;
+    QRadioButton* widthRadio = nullptr;
+    QRadioButton* heightAndWidthRadio = nullptr;
+    QDoubleSpinBox* heightSpin = nullptr;
+    QDoubleSpinBox* widthSpin = nullptr;
+    QSpinBox* maxSpindleSpin = nullptr;
+    QSpinBox* cuttingSpeedSpin = nullptr;
+    QDoubleSpinBox* feedSpin = nullptr;
     QCheckBox* coolant = nullptr;
-    QCheckBox* Werkzeugeinausistm04 = nullptr;
-    QCheckBox* absolutecheck = nullptr;
-    QPlainTextEdit* anfang = nullptr;
-    QPlainTextEdit* ende = nullptr;
+    QCheckBox* toolOnOffIsM04Check = nullptr;
+    QCheckBox* absoluteCentresCheck = nullptr;
+    QPlainTextEdit* headerEdit = nullptr;
+    QPlainTextEdit* trailerEdit = nullptr;
     QCheckBox* MirrorCheck = nullptr;
-    QCheckBox* VertauscheYZCheck = nullptr;
-    QCheckBox* UseZCXKoordCheck = nullptr;
-    QLineEdit* XAchseEd = nullptr;
-    QLineEdit* YAchseEd = nullptr;
-    QLineEdit* ZAchseEd = nullptr;
+    QCheckBox* swapYZCheck = nullptr;
+    QCheckBox* latheXZCheck = nullptr;
+    QLineEdit* xAxisEdit = nullptr;
+    QLineEdit* yAxisEdit = nullptr;
+    QLineEdit* zAxisEdit = nullptr;
     QRadioButton* NoFeedrateCheck = nullptr;
     QRadioButton* G50Check = nullptr;
     QRadioButton* TwoDifferentFeedratesCheck = nullptr;
-    QSpinBox* Vorschub3Ed = nullptr;
-    QSpinBox* EinfahrEd = nullptr;
+    QSpinBox* plungeFeedSpin = nullptr;
+    QSpinBox* plungeDistanceSpin = nullptr;
 
 protected:
     void done(int result) override;

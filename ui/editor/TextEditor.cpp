@@ -1,4 +1,4 @@
-#include "ui/editor/TextEditorLF.h"
+#include "ui/editor/TextEditor.h"
 
 #include "common/Cp1252.h"
 #include "ui/editor/EditorTexts.h"
@@ -36,7 +36,7 @@ QFont defaultEditorFont()
 
 } // namespace
 
-TTextEditorLF::TTextEditorLF(QWidget* parent, qint64 blockSize)
+TextEditor::TextEditor(QWidget* parent, qint64 blockSize)
     : QAbstractScrollArea(parent), doc_(blockSize), font0_(defaultEditorFont()), blink_(new QTimer(this))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -46,7 +46,7 @@ TTextEditorLF::TTextEditorLF(QWidget* parent, qint64 blockSize)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setRange(0, kScrollRange);
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TTextEditorLF::onVerticalAction);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TextEditor::onVerticalAction);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value != posx_) {
             posx_ = value;
@@ -62,7 +62,7 @@ TTextEditorLF::TTextEditorLF(QWidget* parent, qint64 blockSize)
     updateMetrics();
 }
 
-TTextEditorLF::~TTextEditorLF()
+TextEditor::~TextEditor()
 {
     // A run still in progress refers to the document.
     doc_.onEdited = nullptr;
@@ -71,82 +71,82 @@ TTextEditorLF::~TTextEditorLF()
 
 // --- Properties
 
-void TTextEditorLF::setLeftBar(bool on)
+void TextEditor::setLeftBar(bool on)
 {
     leftbar0_ = on;
     updateMetrics();
 }
 
-void TTextEditorLF::setWordWarp(bool on)
+void TextEditor::setWordWarp(bool on)
 {
     wordwarp0_ = on;
     posx_ = 0;
     updateMetrics();
 }
 
-void TTextEditorLF::setBackgroundColor(const QColor& color)
+void TextEditor::setBackgroundColor(const QColor& color)
 {
     bkcolor0_ = color;
     viewport()->update();
 }
 
-void TTextEditorLF::setFontColor(const QColor& color)
+void TextEditor::setFontColor(const QColor& color)
 {
     fontcolor0_ = color;
     viewport()->update();
 }
 
-void TTextEditorLF::setDoNotSetCaption(bool on)
+void TextEditor::setDoNotSetCaption(bool on)
 {
     donotsetcaption0_ = on;
     if (on && !maincap_.isNull() && window() != this)
         window()->setWindowTitle(maincap_);
 }
 
-void TTextEditorLF::setDoCNCHilight(bool on)
+void TextEditor::setDoCNCHilight(bool on)
 {
     doCNCHilight_ = on;
     viewport()->update();
 }
 
-void TTextEditorLF::setCommentDelimiters(char left, char right)
+void TextEditor::setCommentDelimiters(char left, char right)
 {
     commleft_ = left;
     commright_ = right;
     viewport()->update();
 }
 
-void TTextEditorLF::setOverwriteMode(bool on)
+void TextEditor::setOverwriteMode(bool on)
 {
     doc_.overwrite = on;
     viewport()->update();
 }
 
-void TTextEditorLF::setEditorFont(const QFont& font)
+void TextEditor::setEditorFont(const QFont& font)
 {
     font0_ = font;
     updateMetrics();
 }
 
-void TTextEditorLF::setOnNeedTranslation(std::function<QString(const QString&)> translate)
+void TextEditor::setOnNeedTranslation(std::function<QString(const QString&)> translate)
 {
     onNeedTranslation_ = std::move(translate);
     updateStatusBar();
 }
 
-QString TTextEditorLF::translate(const QString& german) const
+QString TextEditor::translate(const QString& german) const
 {
     return onNeedTranslation_ ? onNeedTranslation_(german) : german;
 }
 
-QString TTextEditorLF::text(int n) const
+QString TextEditor::text(int n) const
 {
     if (n < 1 || n >= int(kEditorTexts.size()))
         return {};
     return translate(QString::fromUtf16(kEditorTexts[size_t(n)]));
 }
 
-UserPrompts& TTextEditorLF::prompts()
+UserPrompts& TextEditor::prompts()
 {
     if (prompts_)
         return *prompts_;
@@ -155,14 +155,14 @@ UserPrompts& TTextEditorLF::prompts()
     return *ownPrompts_;
 }
 
-void TTextEditorLF::showError(const QString& caption, const QString& message)
+void TextEditor::showError(const QString& caption, const QString& message)
 {
     prompts().error(this, caption, message);
 }
 
 // --- Document
 
-void TTextEditorLF::NewItNow()
+void TextEditor::NewItNow()
 {
     doc_.NewItNow();
     posx_ = 0;
@@ -171,7 +171,7 @@ void TTextEditorLF::NewItNow()
     UpdateCaretPos();
 }
 
-void TTextEditorLF::FileNew()
+void TextEditor::FileNew()
 {
     doc_.FileNew();
     posx_ = 0;
@@ -182,7 +182,7 @@ void TTextEditorLF::FileNew()
     emit OnChange();
 }
 
-bool TTextEditorLF::OpenFileWithName(const QString& name)
+bool TextEditor::OpenFileWithName(const QString& name)
 {
     QString error;
     if (!doc_.OpenFileWithName(name, &error)) {
@@ -199,7 +199,7 @@ bool TTextEditorLF::OpenFileWithName(const QString& name)
     return true;
 }
 
-bool TTextEditorLF::SaveAsFile(const QString& name)
+bool TextEditor::SaveAsFile(const QString& name)
 {
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -216,19 +216,19 @@ bool TTextEditorLF::SaveAsFile(const QString& name)
     return true;
 }
 
-void TTextEditorLF::SetChanged()
+void TextEditor::SetChanged()
 {
     doc_.SetChanged();
     updateCaption();
 }
 
-void TTextEditorLF::SetUnChanged()
+void TextEditor::SetUnChanged()
 {
     doc_.SetUnChanged();
     updateCaption();
 }
 
-void TTextEditorLF::updateCaption()
+void TextEditor::updateCaption()
 {
     if (donotsetcaption0_)
         return;
@@ -242,7 +242,7 @@ void TTextEditorLF::updateCaption()
                           + (doc_.isChanged() ? QStringLiteral("*]") : QStringLiteral("]")));
 }
 
-void TTextEditorLF::documentEdited()
+void TextEditor::documentEdited()
 {
     layoutDirty_ = true;
     if (doc_.isUpdating())
@@ -254,54 +254,54 @@ void TTextEditorLF::documentEdited()
 
 // --- Editing
 
-void TTextEditorLF::insertchar(char c)
+void TextEditor::insertchar(char c)
 {
     doc_.insertchar(c);
 }
 
-void TTextEditorLF::insertText(QByteArrayView bytes)
+void TextEditor::insertText(QByteArrayView bytes)
 {
     doc_.insertText(bytes);
 }
 
-void TTextEditorLF::deletechar(bool backspace)
+void TextEditor::deletechar(bool backspace)
 {
     doc_.deletechar(backspace);
 }
 
-void TTextEditorLF::deleteRange(qint64 pos, qint64 len)
+void TextEditor::deleteRange(qint64 pos, qint64 len)
 {
     doc_.deleteRange(pos, len);
 }
 
-void TTextEditorLF::DeleteSelected()
+void TextEditor::DeleteSelected()
 {
     doc_.DeleteSelected();
 }
 
-void TTextEditorLF::SelectAll()
+void TextEditor::SelectAll()
 {
     doc_.SelectAll();
     UpdateCaretPos();
 }
 
-bool TTextEditorLF::Undo()
+bool TextEditor::Undo()
 {
     return doc_.Undo();
 }
 
-bool TTextEditorLF::ReDo()
+bool TextEditor::ReDo()
 {
     return doc_.ReDo();
 }
 
-void TTextEditorLF::setCaretPosition(qint64 pos, bool extend)
+void TextEditor::setCaretPosition(qint64 pos, bool extend)
 {
     doc_.setCaret(pos, extend);
     UpdateCaretPos();
 }
 
-void TTextEditorLF::MarkLine()
+void TextEditor::MarkLine()
 {
     doc_.MarkLine();
     showMatch(doc_.olpos(), doc_.lpos());
@@ -309,7 +309,7 @@ void TTextEditorLF::MarkLine()
 
 // --- Layout and caret
 
-void TTextEditorLF::updateMetrics()
+void TextEditor::updateMetrics()
 {
     const QFontMetrics fm(font0_);
     wid_ = std::max(1, fm.horizontalAdvance(QLatin1Char('W')));
@@ -334,7 +334,7 @@ void TTextEditorLF::updateMetrics()
     viewport()->update();
 }
 
-void TTextEditorLF::ensureLayout()
+void TextEditor::ensureLayout()
 {
     const QSize area = viewport()->size();
     pwreal_ = std::max(1, (area.width() - sx_) / wid_ - 1);
@@ -349,19 +349,19 @@ void TTextEditorLF::ensureLayout()
         reportReadError();
 }
 
-const ScreenLayout& TTextEditorLF::screen()
+const ScreenLayout& TextEditor::screen()
 {
     ensureLayout();
     return layout_;
 }
 
-void TTextEditorLF::setTop(qint64 top)
+void TextEditor::setTop(qint64 top)
 {
     doc_.setPosy(top);
     layoutDirty_ = true;
 }
 
-void TTextEditorLF::ensureCaretVisible()
+void TextEditor::ensureCaretVisible()
 {
     ensureLayout();
     const qint64 cur = doc_.curx();
@@ -397,12 +397,12 @@ void TTextEditorLF::ensureCaretVisible()
     }
 }
 
-void TTextEditorLF::showRowOf(qint64 pos)
+void TextEditor::showRowOf(qint64 pos)
 {
     setTop(ScreenLayout::rowStartOf(doc_.mem(), pos, pw_));
 }
 
-void TTextEditorLF::UpdateCaretPos()
+void TextEditor::UpdateCaretPos()
 {
     // A byte-order mark is kept but is no text: nothing goes before it and
     // it is never selected.
@@ -427,14 +427,14 @@ void TTextEditorLF::UpdateCaretPos()
     emit caretMoved();
 }
 
-void TTextEditorLF::RepaintAll()
+void TextEditor::RepaintAll()
 {
     layoutDirty_ = true;
     updateScrollBars();
     viewport()->update();
 }
 
-void TTextEditorLF::updateScrollBars()
+void TextEditor::updateScrollBars()
 {
     QScrollBar* v = verticalScrollBar();
     const qint64 size = doc_.size();
@@ -448,7 +448,7 @@ void TTextEditorLF::updateScrollBars()
     h->setValue(posx_);
 }
 
-void TTextEditorLF::updateStatusBar()
+void TextEditor::updateStatusBar()
 {
     const qint64 cur = doc_.curx();
     statusText_ = text(kTextColumn) + QStringLiteral(" ") + QString::number(px_ + 1) + QStringLiteral("; ")
@@ -460,7 +460,7 @@ void TTextEditorLF::updateStatusBar()
         infostatusbar_->showMessage(statusText_);
 }
 
-void TTextEditorLF::scrollRows(int rows)
+void TextEditor::scrollRows(int rows)
 {
     ensureLayout();
     if (rows > 0) {
@@ -487,7 +487,7 @@ void TTextEditorLF::scrollRows(int rows)
     viewport()->update();
 }
 
-void TTextEditorLF::onVerticalAction(int action)
+void TextEditor::onVerticalAction(int action)
 {
     QScrollBar* v = verticalScrollBar();
     switch (action) {
@@ -521,12 +521,12 @@ void TTextEditorLF::onVerticalAction(int action)
     v->setSliderPosition(size > 0 ? int(doc_.posy() * kScrollRange / size) : 0);
 }
 
-void TTextEditorLF::scrollContentsBy(int, int)
+void TextEditor::scrollContentsBy(int, int)
 {
     // Scrolling moves the display window, not pixels.
 }
 
-void TTextEditorLF::resizeEvent(QResizeEvent* event)
+void TextEditor::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     layoutDirty_ = true;
@@ -535,12 +535,12 @@ void TTextEditorLF::resizeEvent(QResizeEvent* event)
 
 // --- Painting
 
-QRect TTextEditorLF::cellRect(int row, int col) const
+QRect TextEditor::cellRect(int row, int col) const
 {
     return QRect(sx_ + wid_ * (col - posx_), sy_ + hei_ * row, wid_, hei_);
 }
 
-QPoint TTextEditorLF::cellCenter(qint64 pos)
+QPoint TextEditor::cellCenter(qint64 pos)
 {
     ensureLayout();
     int row = 0;
@@ -550,7 +550,7 @@ QPoint TTextEditorLF::cellCenter(qint64 pos)
     return cellRect(row, col).center();
 }
 
-void TTextEditorLF::paintEvent(QPaintEvent*)
+void TextEditor::paintEvent(QPaintEvent*)
 {
     // Inside BeginUpdate / EndUpdate the last picture stays.
     if (doc_.isUpdating() && !image_.isNull()) {
@@ -579,7 +579,7 @@ void TTextEditorLF::paintEvent(QPaintEvent*)
     out.drawImage(0, 0, image_);
 }
 
-void TTextEditorLF::drawText(QPainter& p)
+void TextEditor::drawText(QPainter& p)
 {
     static const std::array<QColor, kColourCount> kFixed = {
         QColor(), QColor(128, 128, 128), QColor(0, 128, 0), QColor(0, 0, 255), QColor(221, 0, 0)};
@@ -646,7 +646,7 @@ void TTextEditorLF::drawText(QPainter& p)
     }
 }
 
-void TTextEditorLF::drawSelection(QPainter& p)
+void TextEditor::drawSelection(QPainter& p)
 {
     if (!doc_.IsSomethingSelected())
         return;
@@ -670,7 +670,7 @@ void TTextEditorLF::drawSelection(QPainter& p)
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void TTextEditorLF::drawCaret(QPainter& p)
+void TextEditor::drawCaret(QPainter& p)
 {
     QRect r = cellRect(py_, px_);
     if (r.left() < sx_ - 1)
@@ -682,7 +682,7 @@ void TTextEditorLF::drawCaret(QPainter& p)
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void TTextEditorLF::drawDropMark(QPainter& p)
+void TextEditor::drawDropMark(QPainter& p)
 {
     int row = 0;
     int col = 0;
@@ -695,7 +695,7 @@ void TTextEditorLF::drawDropMark(QPainter& p)
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void TTextEditorLF::reportReadError()
+void TextEditor::reportReadError()
 {
     const QString error = doc_.mem().takeReadError();
     if (readErrorShown_)
@@ -708,7 +708,7 @@ void TTextEditorLF::reportReadError()
     });
 }
 
-void TTextEditorLF::focusInEvent(QFocusEvent* event)
+void TextEditor::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     caretOn_ = true;
@@ -716,7 +716,7 @@ void TTextEditorLF::focusInEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-void TTextEditorLF::focusOutEvent(QFocusEvent* event)
+void TextEditor::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     blink_->stop();

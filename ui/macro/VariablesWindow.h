@@ -9,10 +9,10 @@ struct AppContext;
 // "Variablen anzeigen": the variables #1 … #999 that are not 0, as they were
 // before the last block's assignments. A tool window that stays on top; while
 // an animation runs the editor window appends every assignment.
-class ShowVariablesForm : public QWidget {
+class VariablesWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ShowVariablesForm(AppContext& context, QWidget* parent = nullptr);
+    explicit VariablesWindow(AppContext& context, QWidget* parent = nullptr);
 
     // Fills the list from the variables of the last run (their ova values).
     void setVariables(const MacroVariables& variables);

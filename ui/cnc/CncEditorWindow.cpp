@@ -1,4 +1,4 @@
-#include "ui/cnc/CNCForm.h"
+#include "ui/cnc/CncEditorWindow.h"
 
 #include "cncoptions/CncWindowOptions.h"
 #include "frame/SettingsStore.h"
@@ -11,16 +11,16 @@
 #include "ui/cnc/EditorHost.h"
 #include "ui/cnc/FileBrowserPage.h"
 #include "ui/cnc/MachineMenu.h"
-#include "ui/cnc/OptionenForm.h"
-#include "ui/cnc/OrdnerForm.h"
-#include "ui/cnc/PrintForm.h"
-#include "ui/editor/TextEditorLF.h"
+#include "ui/cnc/ViewSettingsDialog.h"
+#include "ui/cnc/SubprogramFolderDialog.h"
+#include "ui/cnc/PicturePrintDialog.h"
+#include "ui/editor/TextEditor.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
 #include "ui/widgets/StartFolders.h"
 #include "ui/widgets/TranslateAll.h"
-#include "ui/macro/AusdruckberechnenForm.h"
-#include "ui/macro/ShowVariablesForm.h"
+#include "ui/macro/ExpressionCalculatorDialog.h"
+#include "ui/macro/VariablesWindow.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
 #include "ui/widgets/WindowOpener.h"
@@ -61,8 +61,8 @@ bool drewNothingOfTheProgram(const BackplotPath& path)
 
 } // namespace
 
-CNCForm::CNCForm(AppContext& context, QWidget* parent)
-    : QMainWindow(parent), context_(context), editor_(new TTextEditorLF(this))
+CncEditorWindow::CncEditorWindow(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context), editor_(new TextEditor(this))
 {
     setObjectName(kSection);
     setWindowTitle(QString::fromUtf16(kCaption));
@@ -77,18 +77,18 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
     editor_->setOnNeedTranslation([this](const QString& german) { return context_.texts.Translate(german); });
     editor_->setPrompts(&context_.ask());
     buildPages();
-    connect(editor_, &TTextEditorLF::OnChange, this, &CNCForm::textChanged);
+    connect(editor_, &TextEditor::OnChange, this, &CncEditorWindow::textChanged);
     connect(page_->view(), &BackplotWidget::coordinatesChanged, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
     machiningTime_ = new QLabel(this);
     machiningTime_->setObjectName(QStringLiteral("MachiningTime"));
     statusBar()->addPermanentWidget(machiningTime_);
-    connect(page_->run(), &BackplotRun::finished, this, &CNCForm::showMachiningTime);
+    connect(page_->run(), &BackplotRun::finished, this, &CncEditorWindow::showMachiningTime);
     dialectLabel_ = new QLabel(this);
     dialectLabel_->setObjectName(QStringLiteral("dialectLabel"));
     keepUntranslated(dialectLabel_); // made in the current language
     statusBar()->addPermanentWidget(dialectLabel_);
-    connect(page_->run(), &BackplotRun::finished, this, &CNCForm::runFinished);
+    connect(page_->run(), &BackplotRun::finished, this, &CncEditorWindow::runFinished);
     page_->rerun = [this] { rerun(); };
     page_->host()->showSubprograms = [this] { return showsubs_->isChecked(); };
     page_->host()->animating = [this] {
@@ -107,7 +107,7 @@ CNCForm::CNCForm(AppContext& context, QWidget* parent)
     resize(QSize(1400, 900).boundedTo(screen()->availableGeometry().size()));
 }
 
-CNCForm::~CNCForm()
+CncEditorWindow::~CncEditorWindow()
 {
     // The windows it showed as its own belong to whoever made them (the
     // window set), which frees them.
@@ -117,7 +117,7 @@ CNCForm::~CNCForm()
     }
 }
 
-void CNCForm::showToolWindow(QWidget* window)
+void CncEditorWindow::showToolWindow(QWidget* window)
 {
     if (window->parentWidget() != this) {
         // A window of another top-level window would be blocked while this
@@ -142,7 +142,7 @@ void CNCForm::showToolWindow(QWidget* window)
     window->activateWindow();
 }
 
-void CNCForm::buildPages()
+void CncEditorWindow::buildPages()
 {
     pages_ = new QTabWidget(this);
     const QString programs = QStringLiteral("*.cnc;*.nc;*.tap;*.din;*.txt;*.bas;*.dat;*.ngc;*.gcode");
@@ -169,25 +169,25 @@ void CNCForm::buildPages()
     connect(cncFiles_, &FileBrowserPage::folderChosen, this, [this](const QString& folder) { saveFolder_ = folder; });
 }
 
-void CNCForm::setWindowSet(const WindowOpener& windows)
+void CncEditorWindow::setWindowSet(const WindowOpener& windows)
 {
     CncDialogs d;
-    d.options = windows.get<OptionenForm>(QStringLiteral("TOptionenForm"));
-    d.print = windows.get<PrintForm>(QStringLiteral("TPrintForm"));
-    d.folders = windows.get<OrdnerForm>(QStringLiteral("TOrdnerForm"));
-    d.variables = windows.get<ShowVariablesForm>(QStringLiteral("TShowVariablesForm"));
-    d.calculator = windows.get<AusdruckberechnenForm>(QStringLiteral("TAusdruckberechnenForm"));
+    d.options = windows.get<ViewSettingsDialog>(QStringLiteral("TOptionenForm"));
+    d.print = windows.get<PicturePrintDialog>(QStringLiteral("TPrintForm"));
+    d.folders = windows.get<SubprogramFolderDialog>(QStringLiteral("TOrdnerForm"));
+    d.variables = windows.get<VariablesWindow>(QStringLiteral("TShowVariablesForm"));
+    d.calculator = windows.get<ExpressionCalculatorDialog>(QStringLiteral("TAusdruckberechnenForm"));
     d.about = windows.find(QStringLiteral("TAboutBox"));
     setDialogs(d);
 }
 
-void CNCForm::setDialogs(const CncDialogs& dialogs)
+void CncEditorWindow::setDialogs(const CncDialogs& dialogs)
 {
     dialogs_ = dialogs;
     page_->host()->variables = dialogs_.variables;
 }
 
-void CNCForm::showEvent(QShowEvent* event)
+void CncEditorWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!notfirst_) {
@@ -207,7 +207,7 @@ void CNCForm::showEvent(QShowEvent* event)
     }
 }
 
-void CNCForm::firstShow()
+void CncEditorWindow::firstShow()
 {
     if (dialogs_.folders)
         dialogs_.folders->restore();
@@ -237,7 +237,7 @@ void CNCForm::firstShow()
     updateCaption();
 }
 
-void CNCForm::closeEvent(QCloseEvent* event)
+void CncEditorWindow::closeEvent(QCloseEvent* event)
 {
     if (!askToSave()) {
         event->ignore();
@@ -259,7 +259,7 @@ void CNCForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void CNCForm::loadOptions()
+void CncEditorWindow::loadOptions()
 {
     const QString path = context_.folders.findReadable(QString::fromUtf16(kCncOptionsFileName));
     if (path.isEmpty())
@@ -273,7 +273,7 @@ void CNCForm::loadOptions()
     dxfOptions_->takeFileValues(file);
 }
 
-void CNCForm::saveOptions()
+void CncEditorWindow::saveOptions()
 {
     if (nosavenow_)
         return;
@@ -283,7 +283,7 @@ void CNCForm::saveOptions()
     file.write(context_.folders.writablePath(QString::fromUtf16(kCncOptionsFileName))); // failures are not reported
 }
 
-void CNCForm::applyRunOptions()
+void CncEditorWindow::applyRunOptions()
 {
     InterpreterOptions o = page_->run()->options();
     machine_->applyTo(o);
@@ -305,7 +305,7 @@ void CNCForm::applyRunOptions()
         editor_->setCommentDelimiters('(', ')');
 }
 
-void CNCForm::showMachiningTime()
+void CncEditorWindow::showMachiningTime()
 {
     const double rapid = dialogs_.options ? dialogs_.options->rapidRate() : kDefaultRapidMmPerMinute;
     const ToolpathStats st = runStats(page_->run()->interpreter(), rapid);
@@ -317,7 +317,7 @@ void CNCForm::showMachiningTime()
                                         QString::number(rapid, 'f', 0), formatDuration(st.dwellTime)));
 }
 
-void CNCForm::showDialect(bool drewNothingOfMoves)
+void CncEditorWindow::showDialect(bool drewNothingOfMoves)
 {
     QString text = context_.texts.Translate(u"Dialekt:") + QLatin1Char(' ')
                    + context_.texts.Translate(machine_->dialectCaption());
@@ -329,7 +329,7 @@ void CNCForm::showDialect(bool drewNothingOfMoves)
     dialectLabel_->setToolTip(drewNothingOfMoves ? text : QString());
 }
 
-void CNCForm::runFinished()
+void CncEditorWindow::runFinished()
 {
     BackplotRun* run = page_->run();
     bool hint = false;
@@ -344,25 +344,25 @@ void CNCForm::runFinished()
     showDialect(hint);
 }
 
-void CNCForm::setAbsoluteArcCentres(bool on)
+void CncEditorWindow::setAbsoluteArcCentres(bool on)
 {
     machine_->item("absolutecheck")->setChecked(on);
     applyRunOptions();
 }
 
-void CNCForm::rerun()
+void CncEditorWindow::rerun()
 {
     applyRunOptions();
     page_->run()->refresh();
 }
 
-void CNCForm::updateCaption()
+void CncEditorWindow::updateCaption()
 {
     const QString name = afilename_.isEmpty() ? EditorMessage(context_.texts, 5) : QFileInfo(afilename_).fileName();
     setWindowTitle(maincap_ + QStringLiteral(" - [") + name + (changed_ ? QStringLiteral("*]") : QStringLiteral("]")));
 }
 
-void CNCForm::textChanged()
+void CncEditorWindow::textChanged()
 {
     changed_ = true;
     updateCaption();
@@ -373,7 +373,7 @@ void CNCForm::textChanged()
         page_->refreshSoon(false);
 }
 
-bool CNCForm::askToSave()
+bool CncEditorWindow::askToSave()
 {
     if (!changed_)
         return true;
@@ -385,7 +385,7 @@ bool CNCForm::askToSave()
     return answer == QMessageBox::No;
 }
 
-void CNCForm::NewAll()
+void CncEditorWindow::NewAll()
 {
     editor_->FileNew();
     page_->view()->update();
@@ -394,7 +394,7 @@ void CNCForm::NewAll()
     updateCaption();
 }
 
-bool CNCForm::OpenFileWithName(const QString& name)
+bool CncEditorWindow::OpenFileWithName(const QString& name)
 {
     const bool loaded = editor_->OpenFileWithName(name);
     if (loaded) {
@@ -412,7 +412,7 @@ bool CNCForm::OpenFileWithName(const QString& name)
     return loaded;
 }
 
-bool CNCForm::loadHandedProgram(const QString& path)
+bool CncEditorWindow::loadHandedProgram(const QString& path)
 {
     const bool loaded = editor_->OpenFileWithName(path);
     if (loaded) {
@@ -427,18 +427,18 @@ bool CNCForm::loadHandedProgram(const QString& path)
     return loaded;
 }
 
-void CNCForm::rememberFile(const QString& name)
+void CncEditorWindow::rememberFile(const QString& name)
 {
     afilename_ = name;
     addToRecent(name);
 }
 
-bool CNCForm::SaveTheFile(const QString& name)
+bool CncEditorWindow::SaveTheFile(const QString& name)
 {
     return editor_->SaveAsFile(name);
 }
 
-bool CNCForm::SaveFile()
+bool CncEditorWindow::SaveFile()
 {
     if (afilename_.isEmpty()) {
         const QString name = chooseSaveFile ? chooseSaveFile() : QString();
@@ -453,13 +453,13 @@ bool CNCForm::SaveFile()
     return true;
 }
 
-void CNCForm::Neu1Click()
+void CncEditorWindow::Neu1Click()
 {
     if (askToSave())
         NewAll();
 }
 
-void CNCForm::ffnen1Click()
+void CncEditorWindow::ffnen1Click()
 {
     if (!askToSave())
         return;
@@ -468,12 +468,12 @@ void CNCForm::ffnen1Click()
         OpenFileWithName(name);
 }
 
-void CNCForm::Speichern1Click()
+void CncEditorWindow::Speichern1Click()
 {
     SaveFile();
 }
 
-void CNCForm::Speichernunter1Click()
+void CncEditorWindow::Speichernunter1Click()
 {
     const QString name = chooseSaveFile ? chooseSaveFile() : QString();
     if (name.isEmpty() || !SaveTheFile(name))
@@ -483,26 +483,26 @@ void CNCForm::Speichernunter1Click()
     updateCaption();
 }
 
-void CNCForm::openRecent(int index)
+void CncEditorWindow::openRecent(int index)
 {
     const QString name = fav_.at(index);
     if (!name.isEmpty())
         OpenFileWithName(name);
 }
 
-void CNCForm::addToRecent(const QString& name)
+void CncEditorWindow::addToRecent(const QString& name)
 {
     fav_.add(name);
     fav_.save(context_.folders.writablePath(kRecentFile)); // a list that cannot be kept is no reason to complain
     updateRecentItems();
 }
 
-QStringList CNCForm::recentFiles() const
+QStringList CncEditorWindow::recentFiles() const
 {
     return fav_.names();
 }
 
-void CNCForm::updateRecentItems()
+void CncEditorWindow::updateRecentItems()
 {
     for (int i = 0; i < RecentFiles::kCount; ++i) {
         if (!recentItems_[std::size_t(i)])
@@ -514,7 +514,7 @@ void CNCForm::updateRecentItems()
     }
 }
 
-void CNCForm::Druckereinrichten1Click()
+void CncEditorWindow::Druckereinrichten1Click()
 {
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -522,12 +522,12 @@ void CNCForm::Druckereinrichten1Click()
     dialog.exec();
 }
 
-void CNCForm::Drucken1Click()
+void CncEditorWindow::Drucken1Click()
 {
     editor_->Drucken(EditorMessage(context_.texts, 6), printer_.get());
 }
 
-void CNCForm::BackplotDrucken1Click()
+void CncEditorWindow::BackplotDrucken1Click()
 {
     if (!dialogs_.print)
         return;
@@ -536,7 +536,7 @@ void CNCForm::BackplotDrucken1Click()
     page_->printBackplot(*dialogs_.print, *printer_);
 }
 
-QString CNCForm::fileFilter(bool withNgc) const
+QString CncEditorWindow::fileFilter(bool withNgc) const
 {
     const QString patterns = withNgc ? QStringLiteral("*.cnc *.nc *.tap *.din *.txt *.ngc")
                                      : QStringLiteral("*.cnc *.nc *.tap *.din *.txt");
@@ -544,7 +544,7 @@ QString CNCForm::fileFilter(bool withNgc) const
            + context_.texts.Translate(u"Alle Dateien") + QStringLiteral(" (*)");
 }
 
-QString CNCForm::dialogFolder() const
+QString CncEditorWindow::dialogFolder() const
 {
     if (!saveFolder_.isEmpty())
         return saveFolder_;

@@ -1,4 +1,4 @@
-#include "editor/TMemory.h"
+#include "editor/BlockStore.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -8,20 +8,20 @@
 #include <cstring>
 #include <new>
 
-TMemory::TMemory(qint64 blockSize) : blockSize_(std::max<qint64>(1, blockSize))
+BlockStore::BlockStore(qint64 blockSize) : blockSize_(std::max<qint64>(1, blockSize))
 {
     blocks_.resize(1);
     blocks_[0].loaded = true;
     buildIndex();
 }
 
-TMemory::~TMemory()
+BlockStore::~BlockStore()
 {
     for (Block& b : blocks_)
         std::free(b.data);
 }
 
-std::unique_ptr<TMemory> TMemory::openFile(const QString& path, QString* error, qint64 blockSize)
+std::unique_ptr<BlockStore> BlockStore::openFile(const QString& path, QString* error, qint64 blockSize)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -34,7 +34,7 @@ std::unique_ptr<TMemory> TMemory::openFile(const QString& path, QString* error, 
             *error = QStringLiteral("not a regular file");
         return nullptr;
     }
-    auto mem = std::make_unique<TMemory>(blockSize);
+    auto mem = std::make_unique<BlockStore>(blockSize);
     const qint64 n = file->size();
     const qint64 bs = mem->blockSize_;
     const qint64 count = std::max<qint64>(1, (n + bs - 1) / bs);
@@ -60,7 +60,7 @@ std::unique_ptr<TMemory> TMemory::openFile(const QString& path, QString* error, 
     return mem;
 }
 
-void TMemory::buildIndex()
+void BlockStore::buildIndex()
 {
     const size_t n = blocks_.size();
     tree_.assign(n + 1, 0);
@@ -75,14 +75,14 @@ void TMemory::buildIndex()
         topBit_ *= 2;
 }
 
-void TMemory::addLength(qint64 block, qint64 delta)
+void BlockStore::addLength(qint64 block, qint64 delta)
 {
     const size_t n = blocks_.size();
     for (size_t i = size_t(block) + 1; i <= n; i += i & (~i + 1))
         tree_[i] += delta;
 }
 
-qint64 TMemory::blockStart(qint64 block) const
+qint64 BlockStore::blockStart(qint64 block) const
 {
     qint64 sum = 0;
     for (size_t i = size_t(block); i > 0; i -= i & (~i + 1))
@@ -90,7 +90,7 @@ qint64 TMemory::blockStart(qint64 block) const
     return sum;
 }
 
-std::pair<qint64, qint64> TMemory::find(qint64 pos) const
+std::pair<qint64, qint64> BlockStore::find(qint64 pos) const
 {
     // Largest index whose prefix sum is <= pos: zero-length blocks never
     // contain a position and are stepped over.
@@ -106,7 +106,7 @@ std::pair<qint64, qint64> TMemory::find(qint64 pos) const
     return {index, rest};
 }
 
-void TMemory::readFile(qint64 offset, qint64 len, char* out)
+void BlockStore::readFile(qint64 offset, qint64 len, char* out)
 {
     qint64 got = 0;
     if (file_ && file_->isOpen() && file_->seek(offset)) {
@@ -130,7 +130,7 @@ void TMemory::readFile(qint64 offset, qint64 len, char* out)
     }
 }
 
-void TMemory::reserve(Block& block, qint64 capacity)
+void BlockStore::reserve(Block& block, qint64 capacity)
 {
     if (capacity <= block.capacity)
         return;
@@ -142,7 +142,7 @@ void TMemory::reserve(Block& block, qint64 capacity)
     block.capacity = capacity;
 }
 
-void TMemory::ensureLoaded(Block& block)
+void BlockStore::ensureLoaded(Block& block)
 {
     if (block.loaded)
         return;
@@ -153,7 +153,7 @@ void TMemory::ensureLoaded(Block& block)
     block.loaded = true;
 }
 
-QByteArray TMemory::getdata(qint64 pos, qint64 len)
+QByteArray BlockStore::getdata(qint64 pos, qint64 len)
 {
     if (pos < 0 || pos >= size_ || len <= 0)
         return {};
@@ -163,7 +163,7 @@ QByteArray TMemory::getdata(qint64 pos, qint64 len)
     return out;
 }
 
-qint64 TMemory::read(qint64 pos, qint64 len, char* out)
+qint64 BlockStore::read(qint64 pos, qint64 len, char* out)
 {
     if (pos < 0 || pos >= size_ || len <= 0)
         return 0;
@@ -220,7 +220,7 @@ qint64 TMemory::read(qint64 pos, qint64 len, char* out)
     return copied;
 }
 
-int TMemory::byteAt(qint64 pos)
+int BlockStore::byteAt(qint64 pos)
 {
     char c;
     if (read(pos, 1, &c) != 1)
@@ -228,7 +228,7 @@ int TMemory::byteAt(qint64 pos)
     return static_cast<unsigned char>(c);
 }
 
-void TMemory::setdata(qint64 pos, QByteArrayView bytes)
+void BlockStore::setdata(qint64 pos, QByteArrayView bytes)
 {
     if (pos < 0 || pos >= size_)
         return;
@@ -248,7 +248,7 @@ void TMemory::setdata(qint64 pos, QByteArrayView bytes)
     }
 }
 
-void TMemory::insertdata(qint64 pos, QByteArrayView bytes)
+void BlockStore::insertdata(qint64 pos, QByteArrayView bytes)
 {
     const qint64 len = bytes.size();
     if (len <= 0)
@@ -276,7 +276,7 @@ void TMemory::insertdata(qint64 pos, QByteArrayView bytes)
         split(index);
 }
 
-void TMemory::split(qint64 index)
+void BlockStore::split(qint64 index)
 {
     Block& big = blocks_[size_t(index)];
     const qint64 length = big.length;
@@ -300,7 +300,7 @@ void TMemory::split(qint64 index)
     buildIndex();
 }
 
-void TMemory::deletedata(qint64 pos, qint64 len)
+void BlockStore::deletedata(qint64 pos, qint64 len)
 {
     if (pos < 0 || pos >= size_ || len <= 0)
         return;
@@ -325,7 +325,7 @@ void TMemory::deletedata(qint64 pos, qint64 len)
     }
 }
 
-bool TMemory::writeTo(QIODevice& out, const std::function<bool(qint64, qint64)>& progress, QString* error,
+bool BlockStore::writeTo(QIODevice& out, const std::function<bool(qint64, qint64)>& progress, QString* error,
                       bool* cancelled)
 {
     if (cancelled)
@@ -355,23 +355,23 @@ bool TMemory::writeTo(QIODevice& out, const std::function<bool(qint64, qint64)>&
     return true;
 }
 
-bool TMemory::hasFile() const
+bool BlockStore::hasFile() const
 {
     return file_ != nullptr;
 }
 
-QString TMemory::fileName() const
+QString BlockStore::fileName() const
 {
     return file_ ? file_->fileName() : QString();
 }
 
-void TMemory::closeFile()
+void BlockStore::closeFile()
 {
     if (file_)
         file_->close();
 }
 
-bool TMemory::reopenFile(QString* error)
+bool BlockStore::reopenFile(QString* error)
 {
     if (!file_)
         return true;
@@ -391,7 +391,7 @@ bool TMemory::reopenFile(QString* error)
     return true;
 }
 
-QString TMemory::takeReadError()
+QString BlockStore::takeReadError()
 {
     QString e = readError_;
     readError_.clear();

@@ -11,10 +11,10 @@ class QRadioButton;
 class QSpinBox;
 
 // "Bild drucken...": how a picture is placed on the page.
-class PrintForm : public QDialog {
+class PicturePrintDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PrintForm(AppContext& context, QWidget* parent = nullptr);
+    explicit PicturePrintDialog(AppContext& context, QWidget* parent = nullptr);
 
     PicturePrintOptions options() const;
     void setOptions(const PicturePrintOptions& options);

@@ -13,11 +13,11 @@ struct AppContext;
 // TKreisForm: the circular arrangement of written text. Its values are kept
 // by the settings store (restored in the start-up step, saved on close);
 // they apply to files only, never to the preview.
-class KreisForm : public QDialog {
+class CircleLayoutDialog : public QDialog {
     Q_OBJECT
 public:
-    KreisForm(AppContext& context, QWidget* parent = nullptr);
-    ~KreisForm() override;
+    CircleLayoutDialog(AppContext& context, QWidget* parent = nullptr);
+    ~CircleLayoutDialog() override;
 
     // The arrangement as the writers apply it, for a writer's divisor.
     outline::CircleArrangement arrangement(double outdivisor) const;
@@ -25,11 +25,11 @@ public:
     void restoreSettings();
     void saveSettings();
 
-    QCheckBox* KreisTextCheck = nullptr;
-    QDoubleSpinBox* RadiusEd = nullptr;
-    QDoubleSpinBox* SkalEd = nullptr;
-    QDoubleSpinBox* VerschiebEd = nullptr;
-    QCheckBox* KreisinneresCheck = nullptr;
+    QCheckBox* circleTextCheck = nullptr;
+    QDoubleSpinBox* radiusSpin = nullptr;
+    QDoubleSpinBox* scaleSpin = nullptr;
+    QDoubleSpinBox* shiftSpin = nullptr;
+    QCheckBox* insideCircleCheck = nullptr;
 
 protected:
     void done(int result) override;

@@ -1,4 +1,4 @@
-#include "ui/cnc/PrintForm.h"
+#include "ui/cnc/PicturePrintDialog.h"
 
 #include "ui/widgets/DialogControls.h"
 
@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-PrintForm::PrintForm(AppContext&, QWidget* parent)
+PicturePrintDialog::PicturePrintDialog(AppContext&, QWidget* parent)
     : QDialog(parent), full_(new QRadioButton(QStringLiteral("Seite voll nutzen"), this)),
       custom_(new QRadioButton(QStringLiteral("Benutzerdefiniert"), this)), width_(new QSpinBox(this)),
       height_(new QSpinBox(this)), aspect_(new QCheckBox(QStringLiteral("Seitenverhältnis beibehalten"), this)),
@@ -32,17 +32,17 @@ PrintForm::PrintForm(AppContext&, QWidget* parent)
     layout->addWidget(aspect_);
     layout->addWidget(centred_);
     layout->addWidget(dialogcontrols::okCancelButtons(this));
-    connect(full_, &QRadioButton::toggled, this, &PrintForm::enableSizes);
+    connect(full_, &QRadioButton::toggled, this, &PicturePrintDialog::enableSizes);
     setOptions(PicturePrintOptions{});
 }
 
-void PrintForm::enableSizes()
+void PicturePrintDialog::enableSizes()
 {
     width_->setEnabled(custom_->isChecked());
     height_->setEnabled(custom_->isChecked());
 }
 
-PicturePrintOptions PrintForm::options() const
+PicturePrintOptions PicturePrintDialog::options() const
 {
     PicturePrintOptions o;
     o.fullPage = full_->isChecked();
@@ -53,7 +53,7 @@ PicturePrintOptions PrintForm::options() const
     return o;
 }
 
-void PrintForm::setOptions(const PicturePrintOptions& o)
+void PicturePrintDialog::setOptions(const PicturePrintOptions& o)
 {
     full_->setChecked(o.fullPage);
     custom_->setChecked(!o.fullPage);

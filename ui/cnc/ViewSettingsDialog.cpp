@@ -1,4 +1,4 @@
-#include "ui/cnc/OptionenForm.h"
+#include "ui/cnc/ViewSettingsDialog.h"
 
 #include "cnc/BackplotDxf.h"
 #include "frame/SettingsStore.h"
@@ -33,7 +33,7 @@ void showSwatch(QPushButton* button, quint32 rgb)
 
 } // namespace
 
-OptionenForm::OptionenForm(AppContext& context, QWidget* parent) : QDialog(parent), context_(context)
+ViewSettingsDialog::ViewSettingsDialog(AppContext& context, QWidget* parent) : QDialog(parent), context_(context)
 {
     setObjectName(kSection);
     setWindowTitle(QStringLiteral("Optionen"));
@@ -67,7 +67,7 @@ OptionenForm::OptionenForm(AppContext& context, QWidget* parent) : QDialog(paren
     };
 }
 
-quint32& OptionenForm::shape(int n)
+quint32& ViewSettingsDialog::shape(int n)
 {
     switch (n) {
     case 1: return colors_.background;
@@ -80,7 +80,7 @@ quint32& OptionenForm::shape(int n)
     return colors_.axes;
 }
 
-void OptionenForm::pick(int n)
+void ViewSettingsDialog::pick(int n)
 {
     if (!chooseColor)
         return;
@@ -91,17 +91,17 @@ void OptionenForm::pick(int n)
     }
 }
 
-void OptionenForm::setColors(const BackplotColors& colors)
+void ViewSettingsDialog::setColors(const BackplotColors& colors)
 {
     colors_ = colors;
     for (int n = 1; n <= 6; ++n)
         showSwatch(buttons_[n - 1], shape(n));
 }
-int OptionenForm::fontSize() const { return fontSize_->value(); }
-void OptionenForm::setFontSize(int size) { fontSize_->setValue(size); }
-double OptionenForm::rapidRate() const { return rapidRate_->value(); }
+int ViewSettingsDialog::fontSize() const { return fontSize_->value(); }
+void ViewSettingsDialog::setFontSize(int size) { fontSize_->setValue(size); }
+double ViewSettingsDialog::rapidRate() const { return rapidRate_->value(); }
 
-void OptionenForm::restore()
+void ViewSettingsDialog::restore()
 {
     SettingsStore& s = context_.settings;
     for (int n = 1; n <= 6; ++n) {
@@ -121,7 +121,7 @@ void OptionenForm::restore()
         rapidRate_->setValue(rate);
 }
 
-void OptionenForm::save()
+void ViewSettingsDialog::save()
 {
     SettingsStore& s = context_.settings;
     for (int n = 1; n <= 6; ++n)

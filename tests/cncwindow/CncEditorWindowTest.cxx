@@ -13,14 +13,14 @@
 #include "ui/cnc/BackplotPage.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
-#include "ui/cnc/CNCForm.h"
+#include "ui/cnc/CncEditorWindow.h"
 #include "ui/cnc/DxfOptionsPage.h"
 #include "ui/cnc/EditorHost.h"
 #include "ui/cnc/FileBrowserPage.h"
 #include "ui/cnc/MachineMenu.h"
-#include "ui/cnc/OrdnerForm.h"
+#include "ui/cnc/SubprogramFolderDialog.h"
 #include "ui/editor/EditorDialogs.h"
-#include "ui/macro/ShowVariablesForm.h"
+#include "ui/macro/VariablesWindow.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/TranslateAll.h"
 
@@ -42,9 +42,9 @@
 namespace {
 
 // The CNC window with its file dialogs answered by the test.
-class TestCNCForm : public CNCForm {
+class TestCNCForm : public CncEditorWindow {
 public:
-    explicit TestCNCForm(AppContext& context) : CNCForm(context)
+    explicit TestCNCForm(AppContext& context) : CncEditorWindow(context)
     {
         chooseOpenFile = [this] { return openAnswer; };
         chooseSaveFile = [this] {
@@ -258,7 +258,7 @@ TEST_F(CNCFormTest, HandedProgramShowsTheProgramPageAndCountsAsUnchanged)
 // shown modally, stands beside the editor's text, and shows its heading whole.
 TEST_F(CNCFormTest, VariablesWindowWorksWhileTheEditorIsModal)
 {
-    ShowVariablesForm variables(*context);
+    VariablesWindow variables(*context);
     form->setDialogs(CncDialogs{nullptr, nullptr, nullptr, &variables, nullptr, nullptr});
     ASSERT_TRUE(handProgramToCncEditor(*context, *form, {{QStringLiteral("#1=5"), QStringLiteral("#2=7")}}));
     ASSERT_EQ(form->windowModality(), Qt::ApplicationModal);
@@ -288,7 +288,7 @@ TEST_F(CNCFormTest, BackplotMarkerFollowsEveryCaretMove)
 {
     form->editor()->insertText("G1 X10\r\nG1 Y10\r\nG1 X0\r\nG1 Y0\r\n");
     form->backplot()->run()->runNow();
-    TTextEditorLF* editor = form->editor();
+    TextEditor* editor = form->editor();
     BackplotWidget* view = form->backplot()->view();
     auto follows = [&] { return view->caret() == editor->document().curx(); };
     editor->setFocus();
@@ -488,8 +488,8 @@ TEST_F(CNCFormTest, FilePageOpensIntoTheViewAndOptionsFileKeepsTheConversionValu
     EXPECT_EQ(form->pages()->currentWidget(), form->backplot());
     EXPECT_EQ(form->recentFiles().value(0), path);
 
-    form->dxfOptionsPage()->VorschubEd->setValue(2.25);
-    form->dxfOptionsPage()->XStartED->setValue(7);
+    form->dxfOptionsPage()->feedSpin->setValue(2.25);
+    form->dxfOptionsPage()->startXSpin->setValue(7);
     ASSERT_TRUE(form->close());
     CncWindowOptions saved;
     ASSERT_TRUE(saved.read(data.filePath(QStringLiteral("cncoptions.dat"))));
@@ -500,17 +500,17 @@ TEST_F(CNCFormTest, FilePageOpensIntoTheViewAndOptionsFileKeepsTheConversionValu
     // the start texts.
     TestCNCForm again(*context);
     again.show();
-    EXPECT_EQ(again.dxfOptionsPage()->VorschubEd->value(), 2.25);
-    EXPECT_EQ(again.dxfOptionsPage()->XStartED->value(), 7);
+    EXPECT_EQ(again.dxfOptionsPage()->feedSpin->value(), 2.25);
+    EXPECT_EQ(again.dxfOptionsPage()->startXSpin->value(), 7);
 }
 
 TEST_F(CNCFormTest, LoadedSubprogramIsShownWhileItRunsAndAnimationListsAssignments)
 {
     QTemporaryDir subs;
     testsupport::writeFile(subs.filePath(QStringLiteral("O1234.nc")), "G1 X5 Y5\nM99\n");
-    OrdnerForm folders(*context);
+    SubprogramFolderDialog folders(*context);
     folders.setFolder(subs.path());
-    ShowVariablesForm variables(*context);
+    VariablesWindow variables(*context);
     form->setDialogs(CncDialogs{nullptr, nullptr, &folders, &variables, nullptr, nullptr});
     form->menuItem(QStringLiteral("Zeige gelandene Unterprogramme im Editor"))->trigger();
     form->menuItem(QStringLiteral("Ansicht automatisch aktuallisieren"))->trigger(); // runs only when asked
@@ -555,14 +555,14 @@ TEST_F(CNCFormTest, LoadedSubprogramIsShownWhileItRunsAndAnimationListsAssignmen
 
 TEST_F(CNCFormTest, SubprogramFolderIsKeptOnOkAndForgottenOnCancel)
 {
-    OrdnerForm dialog(*context);
+    SubprogramFolderDialog dialog(*context);
     dialog.setFolder(QStringLiteral("/cnc/subs"));
     dialog.accept();
     dialog.setFolder(QStringLiteral("/typed/but/cancelled"));
     dialog.reject();
     EXPECT_EQ(dialog.folder(), QStringLiteral("/cnc/subs"));
 
-    OrdnerForm later(*context);
+    SubprogramFolderDialog later(*context);
     later.restore();
     EXPECT_EQ(later.folder(), QStringLiteral("/cnc/subs"));
     // The next run looks there.
@@ -601,7 +601,7 @@ TEST_F(CNCFormTest, EveryTextHasATranslation)
     TestCNCForm window(*context);
     TranslateAll(texts, &window);
     window.show();
-    TTextEditorLF* e = window.editor();
+    TextEditor* e = window.editor();
     for (int n = 1; n <= 19; ++n)
         e->text(n);
     e->Suchen();
@@ -619,7 +619,7 @@ TEST_F(CNCFormTest, EveryTextHasATranslation)
     texts.Translate(u"Alle Dateien");
     window.showHelpFile = [](const QString&) { return false; };
     window.Hilfe1Click();
-    OrdnerForm folders(*context);
+    SubprogramFolderDialog folders(*context);
     TranslateAll(texts, &folders);
     EXPECT_GT(watch.seen().size(), 50u);
     EXPECT_TRUE(watch.withoutEnglish().isEmpty()) << watch.withoutEnglish().join(QLatin1Char('\n')).toStdString();

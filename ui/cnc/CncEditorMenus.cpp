@@ -1,6 +1,6 @@
 // The menus and the tool bar of the CNC editor window.
 
-#include "ui/cnc/CNCForm.h"
+#include "ui/cnc/CncEditorWindow.h"
 
 #include "texttable/MessageLists.h"
 #include "texttable/TextTable.h"
@@ -9,12 +9,12 @@
 #include "ui/cnc/BackplotWidget.h"
 #include "ui/cnc/HelpFile.h"
 #include "ui/cnc/MachineMenu.h"
-#include "ui/cnc/OptionenForm.h"
-#include "ui/cnc/OrdnerForm.h"
+#include "ui/cnc/ViewSettingsDialog.h"
+#include "ui/cnc/SubprogramFolderDialog.h"
 #include "ui/cnc/ToolBarIcons.h"
-#include "ui/editor/TextEditorLF.h"
-#include "ui/macro/AusdruckberechnenForm.h"
-#include "ui/macro/ShowVariablesForm.h"
+#include "ui/editor/TextEditor.h"
+#include "ui/macro/ExpressionCalculatorDialog.h"
+#include "ui/macro/VariablesWindow.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/TranslateAll.h"
 
@@ -46,7 +46,7 @@ QAction* addCheckItem(QMenu* menu, const char16_t* german, const char* objectNam
 
 } // namespace
 
-QAction* CNCForm::menuItem(const QString& german) const
+QAction* CncEditorWindow::menuItem(const QString& german) const
 {
     for (QAction* a : items_)
         if (a->data().toString() == german)
@@ -54,13 +54,13 @@ QAction* CNCForm::menuItem(const QString& german) const
     return nullptr;
 }
 
-void CNCForm::buildMenus()
+void CncEditorWindow::buildMenus()
 {
     buildFileMenu();
     buildEditMenu();
     buildCalculateMenu();
     machine_ = new MachineMenu(menuBar()->addMenu(QStringLiteral("Maschine")));
-    connect(machine_, &MachineMenu::changed, this, &CNCForm::rerun);
+    connect(machine_, &MachineMenu::changed, this, &CncEditorWindow::rerun);
     buildOptionsMenu();
     buildHelpMenu();
     for (QAction* a : menuBar()->actions())
@@ -70,18 +70,18 @@ void CNCForm::buildMenus()
                     items_.append(item);
 }
 
-void CNCForm::buildFileMenu()
+void CncEditorWindow::buildFileMenu()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Datei"));
-    auto add = [this, file](const char16_t* german, QKeySequence keys, void (CNCForm::*slot)()) {
+    auto add = [this, file](const char16_t* german, QKeySequence keys, void (CncEditorWindow::*slot)()) {
         QAction* a = addItem(file, german, keys);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(u"Neu", QKeySequence(Qt::CTRL | Qt::Key_N), &CNCForm::Neu1Click);
-    add(u"Öffnen...", QKeySequence(Qt::CTRL | Qt::Key_O), &CNCForm::ffnen1Click);
-    add(u"Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &CNCForm::Speichern1Click);
-    add(u"Speichern unter...", QKeySequence(Qt::CTRL | Qt::Key_U), &CNCForm::Speichernunter1Click);
+    add(u"Neu", QKeySequence(Qt::CTRL | Qt::Key_N), &CncEditorWindow::Neu1Click);
+    add(u"Öffnen...", QKeySequence(Qt::CTRL | Qt::Key_O), &CncEditorWindow::ffnen1Click);
+    add(u"Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &CncEditorWindow::Speichern1Click);
+    add(u"Speichern unter...", QKeySequence(Qt::CTRL | Qt::Key_U), &CncEditorWindow::Speichernunter1Click);
     file->addSeparator();
     QMenu* recent = file->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
     for (int i = 0; i < RecentFiles::kCount; ++i) {
@@ -94,9 +94,9 @@ void CNCForm::buildFileMenu()
     }
     updateRecentItems();
     file->addSeparator();
-    add(u"Drucker einrichten...", QKeySequence(), &CNCForm::Druckereinrichten1Click);
-    add(u"Drucken", QKeySequence(Qt::CTRL | Qt::Key_D), &CNCForm::Drucken1Click);
-    add(u"Backplot drucken", QKeySequence(), &CNCForm::BackplotDrucken1Click);
+    add(u"Drucker einrichten...", QKeySequence(), &CncEditorWindow::Druckereinrichten1Click);
+    add(u"Drucken", QKeySequence(Qt::CTRL | Qt::Key_D), &CncEditorWindow::Drucken1Click);
+    add(u"Backplot drucken", QKeySequence(), &CncEditorWindow::BackplotDrucken1Click);
     file->addSeparator();
     QAction* exportDxf = addItem(file, u"DXF Export...");
     connect(exportDxf, &QAction::triggered, this, [this] { page_->DXFExport1Click(); });
@@ -130,10 +130,10 @@ void CNCForm::buildFileMenu()
     };
 }
 
-void CNCForm::buildEditMenu()
+void CncEditorWindow::buildEditMenu()
 {
     editMenu_ = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
-    TTextEditorLF* e = editor_;
+    TextEditor* e = editor_;
     auto edit = [this](const char16_t* german, QKeySequence keys, std::function<void()> run) {
         QAction* a = addItem(editMenu_, german, keys);
         connect(a, &QAction::triggered, this, std::move(run));
@@ -161,7 +161,7 @@ void CNCForm::buildEditMenu()
     edit(u"Suchen und ersetzen...", QKeySequence(Qt::CTRL | Qt::Key_R), [e] { e->SuchenundErsetzen(); });
     edit(u"Weiter suchen und ersetzen", QKeySequence(Qt::CTRL | Qt::Key_F3), [e] { e->WeiterSuchenundErsetzen(); });
     edit(u"An Position in Datei springen...", QKeySequence(Qt::CTRL | Qt::Key_P), [e] { e->AnPositionspringen(); });
-    connect(editMenu_, &QMenu::aboutToShow, this, &CNCForm::enableEditItems);
+    connect(editMenu_, &QMenu::aboutToShow, this, &CncEditorWindow::enableEditItems);
     // Closed again, every item works through its shortcut.
     connect(editMenu_, &QMenu::aboutToHide, this, [this] {
         for (QAction* action : editMenu_->actions())
@@ -169,7 +169,7 @@ void CNCForm::buildEditMenu()
     });
 }
 
-void CNCForm::enableEditItems()
+void CncEditorWindow::enableEditItems()
 {
     const bool selected = editor_->IsSomethingSelected();
     auto enable = [this](const char16_t* german, bool on) {
@@ -186,7 +186,7 @@ void CNCForm::enableEditItems()
     enable(u"Einfügen", editor_->CanPaste());
 }
 
-void CNCForm::buildCalculateMenu()
+void CncEditorWindow::buildCalculateMenu()
 {
     QMenu* calc = menuBar()->addMenu(QStringLiteral("Berechnen"));
     QAction* variables = addItem(calc, u"Variablen anzeigen...");
@@ -206,7 +206,7 @@ void CNCForm::buildCalculateMenu()
     });
 }
 
-void CNCForm::buildOptionsMenu()
+void CncEditorWindow::buildOptionsMenu()
 {
     QMenu* options = menuBar()->addMenu(QStringLiteral("Optionen"));
     autoRefresh_ = addCheckItem(options, u"Ansicht automatisch aktuallisieren", "Ansichtautomatischaktuallisieren1", true);
@@ -220,7 +220,7 @@ void CNCForm::buildOptionsMenu()
             applyRunOptions();
     });
     showsubs_ = addCheckItem(options, u"Zeige gelandene Unterprogramme im Editor", "showsubs", false);
-    connect(showsubs_, &QAction::triggered, this, &CNCForm::rerun);
+    connect(showsubs_, &QAction::triggered, this, &CncEditorWindow::rerun);
     options->addSeparator();
     auto* marks = new QActionGroup(this);
     marksAll_ = addCheckItem(options, u"Zeichne kleines Rechteck um alle Endpunkte", "Endpunkte1", false);
@@ -228,14 +228,14 @@ void CNCForm::buildOptionsMenu()
     marksNone_ = addCheckItem(options, u"Endpunkte nicht markieren", "KeineEndpunkte1", false);
     for (QAction* a : {marksAll_, marksRapid_, marksNone_}) {
         marks->addAction(a);
-        connect(a, &QAction::triggered, this, &CNCForm::applyEndpointMarks);
+        connect(a, &QAction::triggered, this, &CncEditorWindow::applyEndpointMarks);
     }
     options->addSeparator();
     QAction* view = addItem(options, u"Ansichteinstellungen....");
-    connect(view, &QAction::triggered, this, &CNCForm::Ansichteinstellungen1Click);
+    connect(view, &QAction::triggered, this, &CncEditorWindow::Ansichteinstellungen1Click);
 }
 
-void CNCForm::applyEndpointMarks()
+void CncEditorWindow::applyEndpointMarks()
 {
     BackplotStyle style = page_->view()->style();
     style.marks = marksAll_->isChecked()   ? EndpointMarks::All
@@ -244,7 +244,7 @@ void CNCForm::applyEndpointMarks()
     page_->view()->setStyle(style);
 }
 
-void CNCForm::Ansichteinstellungen1Click()
+void CncEditorWindow::Ansichteinstellungen1Click()
 {
     if (!dialogs_.options)
         return;
@@ -257,11 +257,11 @@ void CNCForm::Ansichteinstellungen1Click()
     editor_->update();
 }
 
-void CNCForm::buildHelpMenu()
+void CncEditorWindow::buildHelpMenu()
 {
     QMenu* help = menuBar()->addMenu(QStringLiteral("Hilfe"));
     QAction* contents = addItem(help, u"Hilfe...", QKeySequence::HelpContents);
-    connect(contents, &QAction::triggered, this, &CNCForm::Hilfe1Click);
+    connect(contents, &QAction::triggered, this, &CncEditorWindow::Hilfe1Click);
     QAction* about = addItem(help, u"Über das Programm...");
     connect(about, &QAction::triggered, this, [this] {
         if (dialogs_.about)
@@ -272,7 +272,7 @@ void CNCForm::buildHelpMenu()
     };
 }
 
-void CNCForm::Hilfe1Click()
+void CncEditorWindow::Hilfe1Click()
 {
     const QString name = EditorMessage(context_.texts, 13);
     const QString path = findHelpFile(context_.folders, name, context_.texts.language());
@@ -281,13 +281,13 @@ void CNCForm::Hilfe1Click()
     reportHelpNotShown(path.isEmpty() ? name : path);
 }
 
-void CNCForm::reportHelpNotShown(const QString& path)
+void CncEditorWindow::reportHelpNotShown(const QString& path)
 {
     context_.ask().error(this, context_.texts.Translate(u"Hilfe"),
                          context_.texts.Translate(u"Die Hilfedatei %1 konnte nicht geöffnet werden.").arg(path));
 }
 
-void CNCForm::buildToolBar()
+void CncEditorWindow::buildToolBar()
 {
     QToolBar* bar = addToolBar(QStringLiteral("Datei"));
     bar->setObjectName(QStringLiteral("ToolBar1"));

@@ -37,11 +37,11 @@ struct EditorSearchSettings {
 // The byte-oriented text editor control of the CNC editor: edits documents
 // of any size through a window of the store, paints its own character
 // cells, and gives the interpreter and the text operations line access.
-class TTextEditorLF : public QAbstractScrollArea, public LineSource {
+class TextEditor : public QAbstractScrollArea, public LineSource {
     Q_OBJECT
 public:
-    explicit TTextEditorLF(QWidget* parent = nullptr, qint64 blockSize = TMemory::kBlockSize);
-    ~TTextEditorLF() override;
+    explicit TextEditor(QWidget* parent = nullptr, qint64 blockSize = BlockStore::kBlockSize);
+    ~TextEditor() override;
 
     EditorDocument& document() { return doc_; }
 

@@ -12,10 +12,10 @@ struct AppContext;
 
 // "Ausdruck berechnen": a calculator for macro expressions that works with
 // the variables of the last interpreter run.
-class AusdruckberechnenForm : public QDialog {
+class ExpressionCalculatorDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AusdruckberechnenForm(AppContext& context, QWidget* parent = nullptr);
+    explicit ExpressionCalculatorDialog(AppContext& context, QWidget* parent = nullptr);
 
     // The variables of the last run and its bracket option.
     void setVariables(const MacroVariables& variables, bool squareBracketComments = false);

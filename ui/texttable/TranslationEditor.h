@@ -12,12 +12,12 @@ struct AppContext;
 
 // "Übersetzen": the translators' window. Every row of the text table in a
 // grid of 30 columns; edits are saved a second after the last keystroke.
-class TranslateForm : public QDialog {
+class TranslationEditor : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kSaveDelayMs = 1000;
 
-    explicit TranslateForm(AppContext& context, QWidget* parent = nullptr);
+    explicit TranslationEditor(AppContext& context, QWidget* parent = nullptr);
 
     // Deletes grid row `row` (one per record) after asking; the table is saved
     // and the grid refilled either way.

@@ -17,7 +17,7 @@ class QIODevice;
 // block that is not loaded goes to the file each time, so opening costs the
 // block table and nothing else, and only what is shown, searched or edited
 // is read.
-class TMemory {
+class BlockStore {
 public:
     static constexpr qint64 kBlockSize = 4096;
     // A block that grows past this many block sizes is cut into blocks of
@@ -25,14 +25,14 @@ public:
     static constexpr qint64 kSplitFactor = 16;
 
     // An empty document: one loaded block of length 0.
-    explicit TMemory(qint64 blockSize = kBlockSize);
-    ~TMemory();
-    TMemory(const TMemory&) = delete;
-    TMemory& operator=(const TMemory&) = delete;
+    explicit BlockStore(qint64 blockSize = kBlockSize);
+    ~BlockStore();
+    BlockStore(const BlockStore&) = delete;
+    BlockStore& operator=(const BlockStore&) = delete;
 
     // A store over the file at path, opened read-only; null (and error set)
     // when it cannot be opened.
-    static std::unique_ptr<TMemory> openFile(const QString& path, QString* error,
+    static std::unique_ptr<BlockStore> openFile(const QString& path, QString* error,
                                              qint64 blockSize = kBlockSize);
 
     qint64 size() const { return size_; }

@@ -9,31 +9,31 @@
 #include <memory>
 
 struct AppContext;
-class AusdruckberechnenForm;
+class ExpressionCalculatorDialog;
 class BackplotPage;
 class DxfOptionsPage;
 class FileBrowserPage;
 class FormSettings;
 class MachineMenu;
-class OptionenForm;
-class OrdnerForm;
-class PrintForm;
+class ViewSettingsDialog;
+class SubprogramFolderDialog;
+class PicturePrintDialog;
 class QAction;
 class QLabel;
 class QMenu;
 class QPrinter;
 class QTabWidget;
-class ShowVariablesForm;
-class TTextEditorLF;
+class VariablesWindow;
+class TextEditor;
 class WindowOpener;
 
 // The dialogs the editor window opens; they live in the window set.
 struct CncDialogs {
-    OptionenForm* options = nullptr;       // "Ansichteinstellungen...."
-    PrintForm* print = nullptr;            // "Backplot drucken"
-    OrdnerForm* folders = nullptr;         // "Ordner für Unterprogramme..."
-    ShowVariablesForm* variables = nullptr; // "Variablen anzeigen..."
-    AusdruckberechnenForm* calculator = nullptr; // "Ausdruck berechnen..."
+    ViewSettingsDialog* options = nullptr;       // "Ansichteinstellungen...."
+    PicturePrintDialog* print = nullptr;            // "Backplot drucken"
+    SubprogramFolderDialog* folders = nullptr;         // "Ordner für Unterprogramme..."
+    VariablesWindow* variables = nullptr; // "Variablen anzeigen..."
+    ExpressionCalculatorDialog* calculator = nullptr; // "Ausdruck berechnen..."
     QWidget* about = nullptr;              // "Über das Programm..."
 };
 
@@ -41,16 +41,16 @@ struct CncDialogs {
 // browser and conversion pages, the file commands with the changed marker in
 // the caption, the recent list, the machine and view options, printing and
 // help.
-class CNCForm : public QMainWindow {
+class CncEditorWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CNCForm(AppContext& context, QWidget* parent = nullptr);
-    ~CNCForm() override;
+    explicit CncEditorWindow(AppContext& context, QWidget* parent = nullptr);
+    ~CncEditorWindow() override;
 
     void setWindowSet(const WindowOpener& windows);
     void setDialogs(const CncDialogs& dialogs);
 
-    TTextEditorLF* editor() const { return editor_; }
+    TextEditor* editor() const { return editor_; }
     BackplotPage* backplot() const { return page_; }
     QTabWidget* pages() const { return pages_; }
     FileBrowserPage* cncFilesPage() const { return cncFiles_; }
@@ -148,7 +148,7 @@ private:
     void reportHelpNotShown(const QString& path);
 
     AppContext& context_;
-    TTextEditorLF* editor_;
+    TextEditor* editor_;
     QTabWidget* pages_ = nullptr;
     BackplotPage* page_ = nullptr;
     FileBrowserPage* cncFiles_ = nullptr;

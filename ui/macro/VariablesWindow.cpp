@@ -1,4 +1,4 @@
-#include "ui/macro/ShowVariablesForm.h"
+#include "ui/macro/VariablesWindow.h"
 
 #include "cnc/MacroNumber.h"
 #include "cnc/MacroVariables.h"
@@ -21,7 +21,7 @@ QString variableLine(int number, double value)
 
 } // namespace
 
-ShowVariablesForm::ShowVariablesForm(AppContext& context, QWidget* parent)
+VariablesWindow::VariablesWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context), list_(new QListWidget(this))
 {
     setObjectName(QStringLiteral("TShowVariablesForm"));
@@ -39,7 +39,7 @@ ShowVariablesForm::ShowVariablesForm(AppContext& context, QWidget* parent)
     resize(320, 420);
 }
 
-void ShowVariablesForm::setVariables(const MacroVariables& variables)
+void VariablesWindow::setVariables(const MacroVariables& variables)
 {
     list_->clear();
     const QString heading = EditorMessage(context_.texts, 7);
@@ -56,7 +56,7 @@ void ShowVariablesForm::setVariables(const MacroVariables& variables)
     }
 }
 
-void ShowVariablesForm::appendAssignment(int number, double value)
+void VariablesWindow::appendAssignment(int number, double value)
 {
     list_->addItem(variableLine(number, value));
     list_->scrollToBottom();

@@ -1,4 +1,4 @@
-#include "ui/cnc/OrdnerForm.h"
+#include "ui/cnc/SubprogramFolderDialog.h"
 
 #include "frame/SettingsStore.h"
 #include "ui/widgets/AppContext.h"
@@ -15,7 +15,7 @@ const QString kSection = QStringLiteral("TOrdnerForm");
 const QString kKey = QStringLiteral("DirectoryEdit1.Text");
 } // namespace
 
-OrdnerForm::OrdnerForm(AppContext& context, QWidget* parent)
+SubprogramFolderDialog::SubprogramFolderDialog(AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context), edit_(new QLineEdit(this))
 {
     setObjectName(kSection);
@@ -38,24 +38,24 @@ OrdnerForm::OrdnerForm(AppContext& context, QWidget* parent)
     row->addWidget(browse);
 
     // Cancel forgets what was typed.
-    connect(this, &QDialog::accepted, this, &OrdnerForm::save);
-    connect(this, &QDialog::rejected, this, &OrdnerForm::restore);
+    connect(this, &QDialog::accepted, this, &SubprogramFolderDialog::save);
+    connect(this, &QDialog::rejected, this, &SubprogramFolderDialog::restore);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(dialogcontrols::okCancelButtons(this));
 }
 
-QString OrdnerForm::folder() const { return edit_->text().trimmed(); }
+QString SubprogramFolderDialog::folder() const { return edit_->text().trimmed(); }
 
-void OrdnerForm::setFolder(const QString& folder) { edit_->setText(folder); }
+void SubprogramFolderDialog::setFolder(const QString& folder) { edit_->setText(folder); }
 
-void OrdnerForm::restore()
+void SubprogramFolderDialog::restore()
 {
     edit_->setText(context_.settings.value(kSection, kKey, QString()).toString());
 }
 
-void OrdnerForm::save()
+void SubprogramFolderDialog::save()
 {
     context_.settings.setValue(kSection, kKey, edit_->text());
 }
