@@ -145,15 +145,15 @@ TEST_F(DxfEditor, ReturnCommandsCloseWithTheirResult)
 TEST_F(DxfEditor, InchTwinsFollowTheMillimetreFields)
 {
     DxfPageSetupDialog* d = window->pageSetupDialog();
-    d->mmEd->setValue(25.39995);
+    d->millimetresSpin->setValue(25.39995);
     EXPECT_NEAR(d->mmInch->value(), 1, 1e-4);
     d->marginInch->setValue(2);
-    EXPECT_NEAR(d->RandEd->value(), 50.7999, 1e-4);
+    EXPECT_NEAR(d->marginSpin->value(), 50.7999, 1e-4);
     // Kept in the editor's section of the settings file.
     d->save(*settings, QStringLiteral("TDXFMainForm"));
     DxfPageSetupDialog other;
     other.load(*settings, QStringLiteral("TDXFMainForm"));
-    EXPECT_NEAR(other.RandEd->value(), 50.7999, 1e-4);
+    EXPECT_NEAR(other.marginSpin->value(), 50.7999, 1e-4);
     EXPECT_NEAR(other.marginInch->value(), 2, 1e-4);
 }
 

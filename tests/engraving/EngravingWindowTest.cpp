@@ -89,7 +89,7 @@ TEST_F(EngravingWindowTest, SavesDxfAndHandsTheProgramOn)
     host.answer.height = 40;
     window.setHost(&host);
     window.setEngraving(barEngraving(), 250);
-    window.MaxDepthEd->setValue(3);
+    window.maxDepthSpin->setValue(3);
 
     const QString path = dataFile(QStringLiteral("e.dxf"));
     window.chooseDxfFile = [&] { return path; };
@@ -106,7 +106,7 @@ TEST_F(EngravingWindowTest, SavesDxfAndHandsTheProgramOn)
     EXPECT_TRUE(host.handed.isEmpty());
 
     host.accept = true;
-    window.StepDownEd->setValue(0.0001);
+    window.stepDownSpin->setValue(0.0001);
     window.GCodeBtnClick();
     EXPECT_TRUE(host.handed.isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);

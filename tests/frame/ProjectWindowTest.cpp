@@ -66,14 +66,14 @@ TEST_F(ProjectWindowTest, SaveThenOpenInAFreshProgramRestoresEveryFieldAndObject
         l.lineWidthSpin->setValue(4);
         l.pointsAsLinesCheck->setChecked(true);
         StencilPage& p = *main.stencilPage();
-        p.Memo5->setPlainText("OPEN\nDOOR");
-        p.schabcenter->setChecked(true);
-        p.schabitalic->setChecked(true);
-        p.StegBreitEd->setValue(22);
-        p.StegVerschiebenED->setValue(-7);
-        p.keinestege->setText("IJ");
-        p.StegeNurWennNoetig->setChecked(false);
-        p.FontHeight3Ed->setValue(3.5);
+        p.textBox->setPlainText("OPEN\nDOOR");
+        p.alignCentreButton->setChecked(true);
+        p.italicCheck->setChecked(true);
+        p.bridgeWidthSpin->setValue(22);
+        p.bridgeShiftSpin->setValue(-7);
+        p.noBridgesEdit->setText("IJ");
+        p.bridgesOnlyWhenNeededCheck->setChecked(false);
+        p.fontHeightSpin->setValue(3.5);
         main.designerPage()->setObjects({object(0, "Liberation Sans", "A", 10), object(1, "Arial", "B", -20)});
         ASSERT_TRUE(main.projects()->saveTo(path));
         written = testsupport::readFile(path);
@@ -100,14 +100,14 @@ TEST_F(ProjectWindowTest, SaveThenOpenInAFreshProgramRestoresEveryFieldAndObject
     EXPECT_TRUE(l.pointsAsLinesCheck->isChecked());
     StencilPage& p = *main.stencilPage();
     EXPECT_EQ(p.textLines(), (QStringList{"OPEN", "DOOR"}));
-    EXPECT_TRUE(p.schabcenter->isChecked());
-    EXPECT_FALSE(p.schableft->isChecked());
-    EXPECT_TRUE(p.schabitalic->isChecked());
-    EXPECT_EQ(p.StegBreitEd->value(), 22);
-    EXPECT_EQ(p.StegVerschiebenED->value(), -7);
-    EXPECT_EQ(p.keinestege->text(), "IJ");
-    EXPECT_FALSE(p.StegeNurWennNoetig->isChecked());
-    EXPECT_EQ(p.FontHeight3Ed->value(), 3.5);
+    EXPECT_TRUE(p.alignCentreButton->isChecked());
+    EXPECT_FALSE(p.alignLeftButton->isChecked());
+    EXPECT_TRUE(p.italicCheck->isChecked());
+    EXPECT_EQ(p.bridgeWidthSpin->value(), 22);
+    EXPECT_EQ(p.bridgeShiftSpin->value(), -7);
+    EXPECT_EQ(p.noBridgesEdit->text(), "IJ");
+    EXPECT_FALSE(p.bridgesOnlyWhenNeededCheck->isChecked());
+    EXPECT_EQ(p.fontHeightSpin->value(), 3.5);
     const auto& objects = main.designerPage()->sheet().objects();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[1], object(1, "Arial", "B", -20));
@@ -185,9 +185,9 @@ TEST_F(ProjectWindowTest, DesignerToolsPlaceMoveDeleteUndoAndWrite)
     page.show();
     page.forgetFonts();
 
-    page.AddTextBtn->setChecked(true);
+    page.addTextButton->setChecked(true);
     page.pressAt({100, 500}); // the crossing
-    page.SingeLTextBtn->click();
+    page.addSingleLineTextButton->click();
     page.pressAt({100, 300});
     const auto& objects = page.sheet().objects();
     ASSERT_EQ(objects.size(), 2u);
@@ -198,11 +198,11 @@ TEST_F(ProjectWindowTest, DesignerToolsPlaceMoveDeleteUndoAndWrite)
     EXPECT_FALSE(objects[1].bold);
     EXPECT_EQ(objects[1].y, -200.0);
 
-    page.ZoomEd->setValue(200);
+    page.zoomSpin->setValue(200);
     // Paint once so the boxes are measured at this zoom.
-    page.PaintBox7->grab();
+    page.sheetBox->grab();
     EXPECT_EQ(objects[0].res, 400.0);
-    page.Zeig2Btn->click();
+    page.moveButton->click();
     page.pressAt({110, 490});
     page.dragTo({150, 490});
     page.releaseAt({210, 490});
@@ -214,17 +214,17 @@ TEST_F(ProjectWindowTest, DesignerToolsPlaceMoveDeleteUndoAndWrite)
     page.redoAction->trigger();
     EXPECT_EQ(objects[0].x, 50.0);
 
-    page.Del2Btn->click();
-    page.PaintBox7->grab();
+    page.deleteButton->click();
+    page.sheetBox->grab();
     page.pressAt({215, 490});
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].text, "Linie");
 
     page.fileName = dataFile("sheet.dxf");
-    page.SaveAsDXFDesignerBtn->click();
+    page.saveDxfButton->click();
     EXPECT_TRUE(testsupport::readFile(page.fileName).contains("SEQEND"));
     page.fileName = dataFile("no/folder/sheet.dxf");
-    page.SaveAsDXFDesignerBtn->click();
+    page.saveDxfButton->click();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(prompts.shown[0].contains("Could not create the file")) << prompts.shown[0].toStdString();
 }

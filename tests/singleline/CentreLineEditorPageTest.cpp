@@ -57,7 +57,7 @@ struct EditorRig {
     void acceptCreateFont(const QString& family)
     {
         QTimer::singleShot(0, page.get(), [this, family] {
-            page->createFontDialog()->FontComboBox2->setCurrentText(family);
+            page->createFontDialog()->fontCombo->setCurrentText(family);
             page->createFontDialog()->accept();
         });
     }
@@ -69,23 +69,23 @@ TEST(CentreLineEditorPage, ControlsStartWithTheirDefaultsAndRanges)
 {
     EditorRig rig;
     CentreLineEditorPage& p = *rig.page;
-    EXPECT_EQ(p.buchstabe->count(), FontStore::kCodeCount);
-    EXPECT_EQ(p.buchstabe->currentText(), "A");
+    EXPECT_EQ(p.characterEdit->count(), FontStore::kCodeCount);
+    EXPECT_EQ(p.characterEdit->currentText(), "A");
     EXPECT_EQ(p.editor().code(), 'A');
-    EXPECT_EQ(p.FontComboBox1->currentText(), "Arial");
-    EXPECT_EQ(p.schirmresedit->value(), 300);
-    EXPECT_EQ(p.schirmresedit->minimum(), 10);
-    EXPECT_EQ(p.schirmresedit->maximum(), 10000);
-    EXPECT_EQ(p.schirmresedit->singleStep(), 50);
-    EXPECT_EQ(p.dicke->value(), 14);
-    EXPECT_EQ(p.ScrollBar1->value(), -100);
-    EXPECT_EQ(p.ScrollBar2->value(), -250);
-    EXPECT_EQ(p.ScrollBar1->minimum(), -10000);
-    EXPECT_EQ(p.ScrollBar2->maximum(), 10000);
-    EXPECT_FALSE(p.donotunderlyfont->isChecked() || p.FettCheckMid->isChecked() || p.KursivCheckMid->isChecked());
+    EXPECT_EQ(p.fontCombo->currentText(), "Arial");
+    EXPECT_EQ(p.resolutionSpin->value(), 300);
+    EXPECT_EQ(p.resolutionSpin->minimum(), 10);
+    EXPECT_EQ(p.resolutionSpin->maximum(), 10000);
+    EXPECT_EQ(p.resolutionSpin->singleStep(), 50);
+    EXPECT_EQ(p.thicknessSpin->value(), 14);
+    EXPECT_EQ(p.horizontalBar->value(), -100);
+    EXPECT_EQ(p.verticalBar->value(), -250);
+    EXPECT_EQ(p.horizontalBar->minimum(), -10000);
+    EXPECT_EQ(p.verticalBar->maximum(), 10000);
+    EXPECT_FALSE(p.hideTemplateCheck->isChecked() || p.boldCheck->isChecked() || p.italicCheck->isChecked());
     EXPECT_TRUE(p.tools[0]->isChecked());
     EXPECT_EQ(p.tools[0]->toolTip(), "Linie");
-    EXPECT_TRUE(p.AktuelleBreiteInfo->text().endsWith("Arial"));
+    EXPECT_TRUE(p.widthLabel->text().endsWith("Arial"));
     // Typing a character selects it; each tool button makes its tool current.
     QTest::keyClicks(p.Edit1, "Q");
     EXPECT_EQ(p.editor().code(), 'Q');
@@ -99,7 +99,7 @@ TEST(CentreLineEditorPage, MouseDrawsKeysUndoAndButtonsComputeCentreLines)
 {
     EditorRig rig;
     CentreLineEditorPage& p = *rig.page;
-    p.buchstabe->setCurrentIndex(0x4E2D - FontStore::kFirstCode);
+    p.characterEdit->setCurrentIndex(0x4E2D - FontStore::kFirstCode);
     ASSERT_EQ(p.editor().code(), 0x4E2D);
     ASSERT_TRUE(rig.glyph().empty());
     // r = 300, pan (−100, −250): pixel (400, 250) is the point (1, 0).
@@ -111,32 +111,32 @@ TEST(CentreLineEditorPage, MouseDrawsKeysUndoAndButtonsComputeCentreLines)
     EXPECT_EQ(rig.glyph()[0].x2, 1.0);
     EXPECT_EQ(rig.glyph()[0].y2, 0.0);
     EXPECT_TRUE(p.editor().canUndo());
-    EXPECT_TRUE(p.UndoBtn->isEnabled());
-    EXPECT_EQ(p.UndoBtn->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(p.RedoBtn->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
-    p.UndoBtn->trigger();
+    EXPECT_TRUE(p.undoButton->isEnabled());
+    EXPECT_EQ(p.undoButton->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(p.redoButton->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    p.undoButton->trigger();
     EXPECT_TRUE(rig.glyph().empty());
-    EXPECT_FALSE(p.UndoBtn->isEnabled());
-    p.RedoBtn->trigger();
+    EXPECT_FALSE(p.undoButton->isEnabled());
+    p.redoButton->trigger();
     EXPECT_EQ(rig.glyph().size(), 1u);
 
     // The template font has no such character: nothing is added.
-    p.OvertakeUmriss->click();
+    p.takeOutlineButton->click();
     EXPECT_EQ(rig.glyph().size(), 1u);
-    p.buchstabe->setCurrentIndex('8' - FontStore::kFirstCode);
+    p.characterEdit->setCurrentIndex('8' - FontStore::kFirstCode);
     rig.prompts.answer = QMessageBox::Yes;
-    p.NewCharBtn->trigger();
+    p.newCharacterButton->trigger();
     ASSERT_TRUE(rig.glyph().empty());
-    p.OvertakeUmriss->click();
+    p.takeOutlineButton->click();
     const std::size_t withOutline = rig.glyph().size();
     EXPECT_GT(withOutline, 10u);
-    p.OvertakeBtn->click();
+    p.takeWidthsButton->click();
     EXPECT_EQ(rig.glyph().size(), 2 * withOutline);
-    p.UndoBtn->trigger();
+    p.undoButton->trigger();
     EXPECT_EQ(rig.glyph().size(), withOutline);
-    p.NewCharBtn->trigger();
+    p.newCharacterButton->trigger();
     EXPECT_TRUE(rig.glyph().empty());
-    p.UndoBtn->trigger();
+    p.undoButton->trigger();
     EXPECT_EQ(rig.glyph().size(), withOutline);
 }
 
@@ -187,7 +187,7 @@ TEST(CentreLineEditorPage, CreatingAFontRunsInStepsCancelLeavesTheFontAndLeaving
     rig.clickCanvas(100, 250);
     rig.clickCanvas(200, 250);
     EXPECT_TRUE(p.editor().modified());
-    p.SaveBtn->trigger();
+    p.saveButton->trigger();
     EXPECT_FALSE(p.editor().modified());
     EXPECT_TRUE(rig.dialogs.answers.empty());
 

@@ -121,10 +121,10 @@ TEST_F(StencilPageTest, BridgeValuesReachThePreviewOneSecondAfterTheLastChange)
 {
     StencilPage page(*context);
     EXPECT_EQ(page.previewSettings().bridgeWidth, 15);
-    page.StegBreitEd->setValue(30);
+    page.bridgeWidthSpin->setValue(30);
     QTest::qWait(500);
-    page.StegBreitEd->setValue(40);
-    page.keinestege->setText(QStringLiteral("O"));
+    page.bridgeWidthSpin->setValue(40);
+    page.noBridgesEdit->setText(QStringLiteral("O"));
     EXPECT_TRUE(page.rebuildTimer()->isActive());
     EXPECT_EQ(page.rebuildTimer()->interval(), 1000);
     QTest::qWait(700);
@@ -144,8 +144,8 @@ TEST_F(StencilPageTest, DialogValuesAreKeptAndReachTheSettings)
         shifts.characters[0]->setText(QStringLiteral("AO"));
         shifts.shifts[0]->setValue(120);
         shifts.shifts[9]->setValue(-1000);
-        border.UmrandungCheck->setChecked(true);
-        border.AbstandEd->setValue(2.5);
+        border.borderCheck->setChecked(true);
+        border.borderDistanceSpin->setValue(2.5);
         shifts.accept();
         border.accept();
     }
@@ -163,7 +163,7 @@ TEST_F(StencilPageTest, DialogValuesAreKeptAndReachTheSettings)
 TEST_F(StencilPageTest, SavedDxfIsTheEnginesAndAnUnwritableNameIsReported)
 {
     StencilPage page(*context);
-    page.Memo5->setPlainText(QStringLiteral("OB"));
+    page.textBox->setPlainText(QStringLiteral("OB"));
     const QString path = dataFile(QStringLiteral("out.dxf"));
     page.chooseDxfFile = [&] { return path; };
     page.SaveStencilBtnClick();

@@ -76,27 +76,27 @@ DesignerPage::DesignerPage(AppContext& context, DesignerLinks links, QWidget* pa
     setObjectName(QStringLiteral("TabSheet7"));
     fonts_ = std::make_unique<designer::SingleLineFontCache>(links_.offeredFonts(), links_.singleLineStore,
                                                               QStringLiteral("Unbekannt"));
-    PaintBox7 = new DesignerCanvas(*this);
-    ScrollBar13 = new QScrollBar(Qt::Horizontal, this);
-    ScrollBar13->setObjectName(QStringLiteral("ScrollBar13"));
-    ScrollBar14 = new QScrollBar(Qt::Vertical, this);
-    ScrollBar14->setObjectName(QStringLiteral("ScrollBar14"));
-    for (QScrollBar* bar : {ScrollBar13, ScrollBar14}) {
+    sheetBox = new DesignerCanvas(*this);
+    horizontalBar = new QScrollBar(Qt::Horizontal, this);
+    horizontalBar->setObjectName(QStringLiteral("ScrollBar13"));
+    verticalBar = new QScrollBar(Qt::Vertical, this);
+    verticalBar->setObjectName(QStringLiteral("ScrollBar14"));
+    for (QScrollBar* bar : {horizontalBar, verticalBar}) {
         bar->setRange(-10000, 10000);
         bar->setPageStep(100);
         bar->setSingleStep(10);
         connect(bar, &QScrollBar::valueChanged, this, &DesignerPage::repaintSheet);
     }
-    ScrollBar13->setValue(-100);
-    ScrollBar14->setValue(-500);
+    horizontalBar->setValue(-100);
+    verticalBar->setValue(-500);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     grid->addWidget(buildToolBar(), 0, 0, 1, 2);
-    grid->addWidget(PaintBox7, 1, 0);
-    grid->addWidget(ScrollBar14, 1, 1);
-    grid->addWidget(ScrollBar13, 2, 0);
+    grid->addWidget(sheetBox, 1, 0);
+    grid->addWidget(verticalBar, 1, 1);
+    grid->addWidget(horizontalBar, 2, 0);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
 }
@@ -111,21 +111,21 @@ QWidget* DesignerPage::buildToolBar()
     row->setContentsMargins(4, 4, 4, 4);
     auto* tools = new QButtonGroup(bar);
     tools->setExclusive(true);
-    AddTextBtn = toolButton(bar, "AddTextBtn", u"Text Objekt erzeugen", "insert-text", tools);
-    SingeLTextBtn = toolButton(bar, "SingeLTextBtn", u"Single Line Text Objekt erzeugen", "draw-freehand", tools);
-    Zeig2Btn = toolButton(bar, "Zeig2Btn", u"Text Objekte verschieben", "transform-move", tools);
-    Del2Btn = toolButton(bar, "Del2Btn", u"Textobjekte löschen", "edit-delete", tools);
-    AddTextBtn->setChecked(true);
-    for (QToolButton* b : {AddTextBtn, SingeLTextBtn, Zeig2Btn, Del2Btn})
+    addTextButton = toolButton(bar, "AddTextBtn", u"Text Objekt erzeugen", "insert-text", tools);
+    addSingleLineTextButton = toolButton(bar, "SingeLTextBtn", u"Single Line Text Objekt erzeugen", "draw-freehand", tools);
+    moveButton = toolButton(bar, "Zeig2Btn", u"Text Objekte verschieben", "transform-move", tools);
+    deleteButton = toolButton(bar, "Del2Btn", u"Textobjekte löschen", "edit-delete", tools);
+    addTextButton->setChecked(true);
+    for (QToolButton* b : {addTextButton, addSingleLineTextButton, moveButton, deleteButton})
         row->addWidget(b);
     connect(tools, &QButtonGroup::buttonClicked, this, &DesignerPage::repaintSheet);
 
     row->addSpacing(12);
     row->addWidget(dialogcontrols::label(bar, u"Zoom in %:"));
-    ZoomEd = dialogcontrols::integerEdit(bar, "ZoomEd", 100, 1, 10000);
-    ZoomEd->setSingleStep(10);
-    row->addWidget(ZoomEd);
-    connect(ZoomEd, &QSpinBox::valueChanged, this, &DesignerPage::repaintSheet);
+    zoomSpin = dialogcontrols::integerEdit(bar, "ZoomEd", 100, 1, 10000);
+    zoomSpin->setSingleStep(10);
+    row->addWidget(zoomSpin);
+    connect(zoomSpin, &QSpinBox::valueChanged, this, &DesignerPage::repaintSheet);
 
     undoAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-undo")), QStringLiteral("Rückgängig"), this);
     undoAction->setObjectName(QStringLiteral("DesignerUndo"));
@@ -151,17 +151,17 @@ QWidget* DesignerPage::buildToolBar()
     });
 
     row->addStretch(1);
-    SaveAsDXFDesignerBtn = new QPushButton(QStringLiteral("Als DXF speichern..."), bar);
-    SaveAsDXFDesignerBtn->setObjectName(QStringLiteral("SaveAsDXFDesignerBtn"));
-    SaveAsDXFDesignerBtn->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
-    row->addWidget(SaveAsDXFDesignerBtn);
-    connect(SaveAsDXFDesignerBtn, &QPushButton::clicked, this, &DesignerPage::saveDxfClicked);
+    saveDxfButton = new QPushButton(QStringLiteral("Als DXF speichern..."), bar);
+    saveDxfButton->setObjectName(QStringLiteral("SaveAsDXFDesignerBtn"));
+    saveDxfButton->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
+    row->addWidget(saveDxfButton);
+    connect(saveDxfButton, &QPushButton::clicked, this, &DesignerPage::saveDxfClicked);
     return bar;
 }
 
 designer::DesignerView DesignerPage::view() const
 {
-    return designer::DesignerView{ZoomEd->value(), ScrollBar13->value(), ScrollBar14->value()};
+    return designer::DesignerView{zoomSpin->value(), horizontalBar->value(), verticalBar->value()};
 }
 
 void DesignerPage::showEvent(QShowEvent* event)
@@ -177,7 +177,7 @@ void DesignerPage::forgetFonts()
     repaintSheet();
 }
 
-void DesignerPage::repaintSheet() { PaintBox7->update(); }
+void DesignerPage::repaintSheet() { sheetBox->update(); }
 
 void DesignerPage::paintSheet(QImage& image)
 {
@@ -219,7 +219,7 @@ int DesignerPage::execDialog(QDialog& dialog) { return dialog.exec(); }
 void DesignerPage::pressAt(QPoint pixel)
 {
     const designer::DesignerView v = view();
-    if (AddTextBtn->isChecked()) {
+    if (addTextButton->isChecked()) {
         AddTextDialog& dialog = addTextDialog();
         if (execDialog(dialog) != QDialog::Accepted)
             return;
@@ -232,7 +232,7 @@ void DesignerPage::pressAt(QPoint pixel)
         object.fontheight = dialog.fontHeightSpin->value();
         sheet_.add(std::move(object), v, pixel.x(), pixel.y());
         edited();
-    } else if (SingeLTextBtn->isChecked()) {
+    } else if (addSingleLineTextButton->isChecked()) {
         SingleLineTextDialog& dialog = singleLineTextDialog();
         QStringList names;
         for (const singleline::OfferedFont& font : fonts_->offered())
@@ -247,13 +247,13 @@ void DesignerPage::pressAt(QPoint pixel)
         object.fontheight = dialog.fontHeightSpin->value();
         sheet_.add(std::move(object), v, pixel.x(), pixel.y());
         edited();
-    } else if (Zeig2Btn->isChecked()) {
+    } else if (moveButton->isChecked()) {
         if (sheet_.selectAt(v, pixel.x(), pixel.y()) > 0) {
             moving_ = true;
             moveStart_ = moveCurrent_ = pixel;
         }
         repaintSheet();
-    } else if (Del2Btn->isChecked()) {
+    } else if (deleteButton->isChecked()) {
         if (sheet_.deleteAt(v, pixel.x(), pixel.y()) > 0)
             edited();
     }

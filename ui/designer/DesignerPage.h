@@ -61,17 +61,17 @@ public:
     void releaseAt(QPoint pixel);
 
     // Controls, named as the program knows them.
-    QToolButton* AddTextBtn = nullptr;
-    QToolButton* SingeLTextBtn = nullptr;
-    QToolButton* Zeig2Btn = nullptr;
-    QToolButton* Del2Btn = nullptr;
-    QSpinBox* ZoomEd = nullptr;
-    QScrollBar* ScrollBar13 = nullptr;
-    QScrollBar* ScrollBar14 = nullptr;
-    QPushButton* SaveAsDXFDesignerBtn = nullptr;
+    QToolButton* addTextButton = nullptr;
+    QToolButton* addSingleLineTextButton = nullptr;
+    QToolButton* moveButton = nullptr;
+    QToolButton* deleteButton = nullptr;
+    QSpinBox* zoomSpin = nullptr;
+    QScrollBar* horizontalBar = nullptr;
+    QScrollBar* verticalBar = nullptr;
+    QPushButton* saveDxfButton = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
-    DesignerCanvas* PaintBox7 = nullptr;
+    DesignerCanvas* sheetBox = nullptr;
 
     // The dialogs of the two "erzeugen" tools (made on first use).
     AddTextDialog& addTextDialog();
@@ -103,7 +103,7 @@ private:
     QString lastFolder_;
 };
 
-// PaintBox7: the sheet, drawn off-screen and copied, with a cross cursor.
+// sheetBox: the sheet, drawn off-screen and copied, with a cross cursor.
 class DesignerCanvas : public QWidget {
     Q_OBJECT
 public:

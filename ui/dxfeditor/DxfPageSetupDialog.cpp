@@ -30,21 +30,21 @@ DxfPageSetupDialog::DxfPageSetupDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TDruckenForm"));
     setWindowTitle(QStringLiteral("Drucken/Seite einrichten"));
     using dialogcontrols::kRealLimit;
-    mmEd = field(this, "mmEd", 1, kMin, kMax);
-    UnitsEd = field(this, "UnitsEd", 1, kMin, kMax);
+    millimetresSpin = field(this, "mmEd", 1, kMin, kMax);
+    unitsSpin = field(this, "UnitsEd", 1, kMin, kMax);
     mmInch = field(this, "RxSpinEdit4", 1 / kMillimetresPerInch, kMin, kMax, 0.1);
-    XOffsetEd = field(this, "XOffsetEd", 0, -kRealLimit, kRealLimit);
-    YOffsetEd = field(this, "YOffsetEd", 0, -kRealLimit, kRealLimit);
+    xOffsetSpin = field(this, "XOffsetEd", 0, -kRealLimit, kRealLimit);
+    yOffsetSpin = field(this, "YOffsetEd", 0, -kRealLimit, kRealLimit);
     xOffsetInch = field(this, "RxSpinEdit1", 0, -kRealLimit, kRealLimit, 0.1);
     yOffsetInch = field(this, "RxSpinEdit2", 0, -kRealLimit, kRealLimit, 0.1);
-    RandEd = field(this, "RandEd", 0, 0, kRealLimit);
+    marginSpin = field(this, "RandEd", 0, 0, kRealLimit);
     marginInch = field(this, "RxSpinEdit3", 0, 0, kRealLimit, 0.1);
 
     auto* scale = new QGroupBox(QStringLiteral("Skalierung"), this);
     auto* sg = new QGridLayout(scale);
-    sg->addWidget(mmEd, 0, 0);
+    sg->addWidget(millimetresSpin, 0, 0);
     sg->addWidget(new QLabel(QStringLiteral("mm ="), scale), 0, 1);
-    sg->addWidget(UnitsEd, 0, 2);
+    sg->addWidget(unitsSpin, 0, 2);
     sg->addWidget(new QLabel(QStringLiteral("Einheiten"), scale), 0, 3);
     sg->addWidget(mmInch, 1, 0);
     sg->addWidget(new QLabel(QStringLiteral("Zoll"), scale), 1, 1);
@@ -52,19 +52,19 @@ DxfPageSetupDialog::DxfPageSetupDialog(QWidget* parent) : QDialog(parent)
     auto* offset = new QGroupBox(QStringLiteral("Offset"), this);
     auto* og = new QGridLayout(offset);
     og->addWidget(new QLabel(QStringLiteral("X:"), offset), 0, 0);
-    og->addWidget(XOffsetEd, 0, 1);
+    og->addWidget(xOffsetSpin, 0, 1);
     og->addWidget(new QLabel(QStringLiteral("mm"), offset), 0, 2);
     og->addWidget(xOffsetInch, 0, 3);
     og->addWidget(new QLabel(QStringLiteral("Zoll"), offset), 0, 4);
     og->addWidget(new QLabel(QStringLiteral("Y:"), offset), 1, 0);
-    og->addWidget(YOffsetEd, 1, 1);
+    og->addWidget(yOffsetSpin, 1, 1);
     og->addWidget(new QLabel(QStringLiteral("mm"), offset), 1, 2);
     og->addWidget(yOffsetInch, 1, 3);
     og->addWidget(new QLabel(QStringLiteral("Zoll"), offset), 1, 4);
 
     auto* margin = new QGridLayout;
     margin->addWidget(new QLabel(QStringLiteral("Seitenrand:"), this), 0, 0);
-    margin->addWidget(RandEd, 0, 1);
+    margin->addWidget(marginSpin, 0, 1);
     margin->addWidget(new QLabel(QStringLiteral("mm"), this), 0, 2);
     margin->addWidget(marginInch, 0, 3);
     margin->addWidget(new QLabel(QStringLiteral("Zoll"), this), 0, 4);
@@ -90,10 +90,10 @@ DxfPageSetupDialog::DxfPageSetupDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(margin);
     layout->addWidget(buttons);
 
-    link(mmEd, mmInch);
-    link(XOffsetEd, xOffsetInch);
-    link(YOffsetEd, yOffsetInch);
-    link(RandEd, marginInch);
+    link(millimetresSpin, mmInch);
+    link(xOffsetSpin, xOffsetInch);
+    link(yOffsetSpin, yOffsetInch);
+    link(marginSpin, marginInch);
 }
 
 void DxfPageSetupDialog::link(QDoubleSpinBox* mm, QDoubleSpinBox* inch)
@@ -117,10 +117,10 @@ void DxfPageSetupDialog::link(QDoubleSpinBox* mm, QDoubleSpinBox* inch)
 void DxfPageSetupDialog::updateInches()
 {
     dontch_ = true;
-    mmInch->setValue(mmEd->value() / kMillimetresPerInch);
-    xOffsetInch->setValue(XOffsetEd->value() / kMillimetresPerInch);
-    yOffsetInch->setValue(YOffsetEd->value() / kMillimetresPerInch);
-    marginInch->setValue(RandEd->value() / kMillimetresPerInch);
+    mmInch->setValue(millimetresSpin->value() / kMillimetresPerInch);
+    xOffsetInch->setValue(xOffsetSpin->value() / kMillimetresPerInch);
+    yOffsetInch->setValue(yOffsetSpin->value() / kMillimetresPerInch);
+    marginInch->setValue(marginSpin->value() / kMillimetresPerInch);
     dontch_ = false;
 }
 
@@ -133,21 +133,21 @@ void DxfPageSetupDialog::showEvent(QShowEvent* event)
 DxfPageSetup DxfPageSetupDialog::setup() const
 {
     DxfPageSetup s;
-    s.mm = mmEd->value();
-    s.units = UnitsEd->value();
-    s.xoffset = XOffsetEd->value();
-    s.yoffset = YOffsetEd->value();
-    s.margin = RandEd->value();
+    s.mm = millimetresSpin->value();
+    s.units = unitsSpin->value();
+    s.xoffset = xOffsetSpin->value();
+    s.yoffset = yOffsetSpin->value();
+    s.margin = marginSpin->value();
     return s;
 }
 
 void DxfPageSetupDialog::setSetup(const DxfPageSetup& s)
 {
-    mmEd->setValue(s.mm);
-    UnitsEd->setValue(s.units);
-    XOffsetEd->setValue(s.xoffset);
-    YOffsetEd->setValue(s.yoffset);
-    RandEd->setValue(s.margin);
+    millimetresSpin->setValue(s.mm);
+    unitsSpin->setValue(s.units);
+    xOffsetSpin->setValue(s.xoffset);
+    yOffsetSpin->setValue(s.yoffset);
+    marginSpin->setValue(s.margin);
     updateInches();
 }
 
@@ -164,9 +164,9 @@ void DxfPageSetupDialog::load(SettingsStore& store, const QString& section)
 
 void DxfPageSetupDialog::save(SettingsStore& store, const QString& section) const
 {
-    store.setValue(section, QStringLiteral("mmEd.Value"), mmEd->value());
-    store.setValue(section, QStringLiteral("UnitsEd.Value"), UnitsEd->value());
-    store.setValue(section, QStringLiteral("XOffsetEd.Value"), XOffsetEd->value());
-    store.setValue(section, QStringLiteral("YOffsetEd.Value"), YOffsetEd->value());
-    store.setValue(section, QStringLiteral("RandEd.Value"), RandEd->value());
+    store.setValue(section, QStringLiteral("mmEd.Value"), millimetresSpin->value());
+    store.setValue(section, QStringLiteral("UnitsEd.Value"), unitsSpin->value());
+    store.setValue(section, QStringLiteral("XOffsetEd.Value"), xOffsetSpin->value());
+    store.setValue(section, QStringLiteral("YOffsetEd.Value"), yOffsetSpin->value());
+    store.setValue(section, QStringLiteral("RandEd.Value"), marginSpin->value());
 }

@@ -24,11 +24,11 @@ public:
     void load(SettingsStore& store, const QString& section);
     void save(SettingsStore& store, const QString& section) const;
 
-    QDoubleSpinBox* mmEd = nullptr;
-    QDoubleSpinBox* UnitsEd = nullptr;
-    QDoubleSpinBox* XOffsetEd = nullptr;
-    QDoubleSpinBox* YOffsetEd = nullptr;
-    QDoubleSpinBox* RandEd = nullptr;
+    QDoubleSpinBox* millimetresSpin = nullptr;
+    QDoubleSpinBox* unitsSpin = nullptr;
+    QDoubleSpinBox* xOffsetSpin = nullptr;
+    QDoubleSpinBox* yOffsetSpin = nullptr;
+    QDoubleSpinBox* marginSpin = nullptr;
     QDoubleSpinBox* mmInch = nullptr;      // RxSpinEdit4
     QDoubleSpinBox* xOffsetInch = nullptr; // RxSpinEdit1
     QDoubleSpinBox* yOffsetInch = nullptr; // RxSpinEdit2

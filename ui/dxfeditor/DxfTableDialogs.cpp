@@ -294,21 +294,21 @@ DxfViewportDialog::DxfViewportDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Viewport konfigurieren"));
     const double big = std::numeric_limits<double>::max();
     auto edit = [&](const char* name) { return dialogcontrols::realEdit(this, name, 0, -big, big, 4); };
-    breiteEd = edit("breiteEd");
-    HoeheEd = edit("HoeheEd");
-    MitteXEd = edit("MitteXEd");
-    MitteYEd = edit("MitteYEd");
-    InhaltX = edit("InhaltX");
-    InhaltY = edit("InhaltY");
-    HeiContEd = edit("HeiContEd");
+    widthSpin = edit("breiteEd");
+    heightSpin = edit("HoeheEd");
+    centreXSpin = edit("MitteXEd");
+    centreYSpin = edit("MitteYEd");
+    contentXSpin = edit("InhaltX");
+    contentYSpin = edit("InhaltY");
+    contentHeightSpin = edit("HeiContEd");
     auto* grid = new QGridLayout;
-    dialogcontrols::addRow(grid, this, u"Breite:", breiteEd);
-    dialogcontrols::addRow(grid, this, u"Höhe:", HoeheEd);
-    dialogcontrols::addRow(grid, this, u"Mitte X:", MitteXEd);
-    dialogcontrols::addRow(grid, this, u"Mitte Y:", MitteYEd);
-    dialogcontrols::addRow(grid, this, u"Inhalt X:", InhaltX);
-    dialogcontrols::addRow(grid, this, u"Inhalt Y:", InhaltY);
-    dialogcontrols::addRow(grid, this, u"Höhe Inhalt:", HeiContEd);
+    dialogcontrols::addRow(grid, this, u"Breite:", widthSpin);
+    dialogcontrols::addRow(grid, this, u"Höhe:", heightSpin);
+    dialogcontrols::addRow(grid, this, u"Mitte X:", centreXSpin);
+    dialogcontrols::addRow(grid, this, u"Mitte Y:", centreYSpin);
+    dialogcontrols::addRow(grid, this, u"Inhalt X:", contentXSpin);
+    dialogcontrols::addRow(grid, this, u"Inhalt Y:", contentYSpin);
+    dialogcontrols::addRow(grid, this, u"Höhe Inhalt:", contentHeightSpin);
     auto* ok = button(this, "OkBtn", "OK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -319,17 +319,17 @@ DxfViewportDialog::DxfViewportDialog(QWidget* parent) : QDialog(parent)
 
 void DxfViewportDialog::setFields(const DxfViewportFields& f)
 {
-    breiteEd->setValue(f.width);
-    HoeheEd->setValue(f.height);
-    MitteXEd->setValue(f.centerx);
-    MitteYEd->setValue(f.centery);
-    InhaltX->setValue(f.viewx);
-    InhaltY->setValue(f.viewy);
-    HeiContEd->setValue(f.viewheight);
+    widthSpin->setValue(f.width);
+    heightSpin->setValue(f.height);
+    centreXSpin->setValue(f.centerx);
+    centreYSpin->setValue(f.centery);
+    contentXSpin->setValue(f.viewx);
+    contentYSpin->setValue(f.viewy);
+    contentHeightSpin->setValue(f.viewheight);
 }
 
 DxfViewportFields DxfViewportDialog::fields() const
 {
-    return {breiteEd->value(), HoeheEd->value(), MitteXEd->value(), MitteYEd->value(),
-            InhaltX->value(),  InhaltY->value(), HeiContEd->value()};
+    return {widthSpin->value(), heightSpin->value(), centreXSpin->value(), centreYSpin->value(),
+            contentXSpin->value(),  contentYSpin->value(), contentHeightSpin->value()};
 }

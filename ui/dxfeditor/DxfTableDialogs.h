@@ -92,11 +92,11 @@ public:
     void setFields(const DxfViewportFields& f);
     DxfViewportFields fields() const;
 
-    QDoubleSpinBox* breiteEd = nullptr;
-    QDoubleSpinBox* HoeheEd = nullptr;
-    QDoubleSpinBox* MitteXEd = nullptr;
-    QDoubleSpinBox* MitteYEd = nullptr;
-    QDoubleSpinBox* InhaltX = nullptr;
-    QDoubleSpinBox* InhaltY = nullptr;
-    QDoubleSpinBox* HeiContEd = nullptr;
+    QDoubleSpinBox* widthSpin = nullptr;
+    QDoubleSpinBox* heightSpin = nullptr;
+    QDoubleSpinBox* centreXSpin = nullptr;
+    QDoubleSpinBox* centreYSpin = nullptr;
+    QDoubleSpinBox* contentXSpin = nullptr;
+    QDoubleSpinBox* contentYSpin = nullptr;
+    QDoubleSpinBox* contentHeightSpin = nullptr;
 };

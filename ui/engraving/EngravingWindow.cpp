@@ -26,28 +26,28 @@ EngravingWindow::EngravingWindow(AppContext& context, QWidget* parent) : QDialog
     stored_ = std::make_unique<FormSettings>(context.settings, objectName(), this);
     view_ = new EngravingView(this);
     buildToolBar();
-    BackBtn = new QPushButton(QStringLiteral("Zurück..."), this);
-    BackBtn->setObjectName(QStringLiteral("BackBtn"));
-    SaveDxfBtn = new QPushButton(QStringLiteral("Als DXF speichern..."), this);
-    SaveDxfBtn->setObjectName(QStringLiteral("SaveDxfBtn"));
-    GCodeBtn = new QPushButton(QStringLiteral("G-Code und Backplot..."), this);
-    GCodeBtn->setObjectName(QStringLiteral("GCodeBtn"));
-    MaxDepthEd = realEdit(this, "MaxDepthEd", 0, 0, kRealLimit, 4);
-    StepDownEd = realEdit(this, "StepDownEd", 0, 0, kRealLimit, 4);
-    MaxDepthEd->setSingleStep(0.1);
-    StepDownEd->setSingleStep(0.1);
-    MaxDepthEd->setSpecialValueText(QStringLiteral("-"));
-    StepDownEd->setSpecialValueText(QStringLiteral("-"));
+    backButton = new QPushButton(QStringLiteral("Zurück..."), this);
+    backButton->setObjectName(QStringLiteral("BackBtn"));
+    saveDxfButton = new QPushButton(QStringLiteral("Als DXF speichern..."), this);
+    saveDxfButton->setObjectName(QStringLiteral("SaveDxfBtn"));
+    gcodeButton = new QPushButton(QStringLiteral("G-Code und Backplot..."), this);
+    gcodeButton->setObjectName(QStringLiteral("GCodeBtn"));
+    maxDepthSpin = realEdit(this, "MaxDepthEd", 0, 0, kRealLimit, 4);
+    stepDownSpin = realEdit(this, "StepDownEd", 0, 0, kRealLimit, 4);
+    maxDepthSpin->setSingleStep(0.1);
+    stepDownSpin->setSingleStep(0.1);
+    maxDepthSpin->setSpecialValueText(QStringLiteral("-"));
+    stepDownSpin->setSpecialValueText(QStringLiteral("-"));
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(BackBtn);
-    bottom->addWidget(SaveDxfBtn);
+    bottom->addWidget(backButton);
+    bottom->addWidget(saveDxfButton);
     bottom->addStretch();
     bottom->addWidget(label(this, u"Maximale Tiefe (0 = keine Grenze):"));
-    bottom->addWidget(MaxDepthEd);
+    bottom->addWidget(maxDepthSpin);
     bottom->addWidget(label(this, u"Zustellung pro Durchgang (0 = ein Durchgang):"));
-    bottom->addWidget(StepDownEd);
-    bottom->addWidget(GCodeBtn);
+    bottom->addWidget(stepDownSpin);
+    bottom->addWidget(gcodeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toolBar);
     layout->addWidget(moveBar);
@@ -55,13 +55,13 @@ EngravingWindow::EngravingWindow(AppContext& context, QWidget* parent) : QDialog
     layout->addLayout(bottom);
     resize(1100, 700);
 
-    stored_->add(QString::fromUtf16(engraving::kMaxDepthProperty), MaxDepthEd);
-    stored_->add(QString::fromUtf16(engraving::kStepDownProperty), StepDownEd);
+    stored_->add(QString::fromUtf16(engraving::kMaxDepthProperty), maxDepthSpin);
+    stored_->add(QString::fromUtf16(engraving::kStepDownProperty), stepDownSpin);
     stored_->restore();
 
-    connect(BackBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(SaveDxfBtn, &QPushButton::clicked, this, &EngravingWindow::SaveDxfBtnClick);
-    connect(GCodeBtn, &QPushButton::clicked, this, &EngravingWindow::GCodeBtnClick);
+    connect(backButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(saveDxfButton, &QPushButton::clicked, this, &EngravingWindow::SaveDxfBtnClick);
+    connect(gcodeButton, &QPushButton::clicked, this, &EngravingWindow::GCodeBtnClick);
     chooseDxfFile = [this] { return dialogcontrols::askDxfSaveName(this, context_.texts); };
 }
 
@@ -133,7 +133,7 @@ void EngravingWindow::setEngraving(engraving::Engraving engraving, double outdiv
 
 engraving::VCarveSettings EngravingWindow::vcarveSettings() const
 {
-    return {MaxDepthEd->value(), StepDownEd->value()};
+    return {maxDepthSpin->value(), stepDownSpin->value()};
 }
 
 void EngravingWindow::SaveDxfBtnClick()

@@ -37,11 +37,11 @@ public:
     void SaveDxfBtnClick();
     void GCodeBtnClick();
 
-    QPushButton* BackBtn = nullptr;
-    QPushButton* SaveDxfBtn = nullptr;
-    QPushButton* GCodeBtn = nullptr;
-    QDoubleSpinBox* MaxDepthEd = nullptr;
-    QDoubleSpinBox* StepDownEd = nullptr;
+    QPushButton* backButton = nullptr;
+    QPushButton* saveDxfButton = nullptr;
+    QPushButton* gcodeButton = nullptr;
+    QDoubleSpinBox* maxDepthSpin = nullptr;
+    QDoubleSpinBox* stepDownSpin = nullptr;
     QToolBar* toolBar = nullptr;
     QToolBar* moveBar = nullptr;
 

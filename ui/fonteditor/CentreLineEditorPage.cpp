@@ -93,21 +93,21 @@ CentreLineEditorPage::CentreLineEditorPage(AppContext& context, SingleLineFonts&
     createFontDialog_ = new CreateFontDialog(this);
     dialogSettings_ = std::make_unique<FormSettings>(context.settings, QStringLiteral("TCreateFontForm"),
                                                      createFontDialog_);
-    dialogSettings_->add(QStringLiteral("Dicke2.Value"), createFontDialog_->Dicke2);
-    dialogSettings_->add(QStringLiteral("Paralelle.Checked"), createFontDialog_->Paralelle);
+    dialogSettings_->add(QStringLiteral("Dicke2.Value"), createFontDialog_->thicknessSpin);
+    dialogSettings_->add(QStringLiteral("Paralelle.Checked"), createFontDialog_->parallelLinesCheck);
     dialogSettings_->restore();
     runTimer_ = new QTimer(this);
     runTimer_->setInterval(0);
 
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
-    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar1->setRange(-10000, 10000);
-    ScrollBar1->setValue(-100);
-    ScrollBar2 = new QScrollBar(Qt::Vertical, this);
-    ScrollBar2->setObjectName(QStringLiteral("ScrollBar2"));
-    ScrollBar2->setRange(-10000, 10000);
-    ScrollBar2->setValue(-250);
-    for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
+    horizontalBar = new QScrollBar(Qt::Horizontal, this);
+    horizontalBar->setObjectName(QStringLiteral("ScrollBar1"));
+    horizontalBar->setRange(-10000, 10000);
+    horizontalBar->setValue(-100);
+    verticalBar = new QScrollBar(Qt::Vertical, this);
+    verticalBar->setObjectName(QStringLiteral("ScrollBar2"));
+    verticalBar->setRange(-10000, 10000);
+    verticalBar->setValue(-250);
+    for (QScrollBar* bar : {horizontalBar, verticalBar}) {
         bar->setSingleStep(10);
         bar->setPageStep(100);
     }
@@ -115,8 +115,8 @@ CentreLineEditorPage::CentreLineEditorPage(AppContext& context, SingleLineFonts&
     auto* area = new QGridLayout;
     area->setSpacing(0);
     area->addWidget(canvas_, 0, 0);
-    area->addWidget(ScrollBar2, 0, 1);
-    area->addWidget(ScrollBar1, 1, 0);
+    area->addWidget(verticalBar, 0, 1);
+    area->addWidget(horizontalBar, 1, 0);
     auto* body = new QHBoxLayout;
     body->addLayout(area, 1);
     body->addWidget(buildControls());
@@ -139,20 +139,20 @@ QWidget* CentreLineEditorPage::buildToolBar()
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar2"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    OpenBtn = action(bar, "OpenBtn", u"Schriftart laden...", "document-open");
-    SaveBtn = action(bar, "SaveBtn", u"Speichern", "document-save");
-    SaveAsBtn = action(bar, "SaveAsBtn", u"Speichern unter...", "document-save-as");
-    ToolButton1 = action(bar, "ToolButton1", u"Neue Schriftart", "document-new");
-    NewCharBtn = action(bar, "NewCharBtn", u"Buchstabe neu", "edit-clear");
+    openButton = action(bar, "OpenBtn", u"Schriftart laden...", "document-open");
+    saveButton = action(bar, "SaveBtn", u"Speichern", "document-save");
+    saveAsButton = action(bar, "SaveAsBtn", u"Speichern unter...", "document-save-as");
+    newFontButton = action(bar, "ToolButton1", u"Neue Schriftart", "document-new");
+    newCharacterButton = action(bar, "NewCharBtn", u"Buchstabe neu", "edit-clear");
     bar->addSeparator();
-    UndoBtn = action(bar, "UndoBtn", u"Rückgängig", "edit-undo");
-    RedoBtn = action(bar, "RedoBtn", u"Wiederherstellen", "edit-redo");
-    UndoBtn->setShortcut(QKeySequence::Undo);
-    RedoBtn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
-    SaveBtn->setShortcut(QKeySequence::Save);
-    for (QAction* a : {UndoBtn, RedoBtn, SaveBtn})
+    undoButton = action(bar, "UndoBtn", u"Rückgängig", "edit-undo");
+    redoButton = action(bar, "RedoBtn", u"Wiederherstellen", "edit-redo");
+    undoButton->setShortcut(QKeySequence::Undo);
+    redoButton->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    saveButton->setShortcut(QKeySequence::Save);
+    for (QAction* a : {undoButton, redoButton, saveButton})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addActions({UndoBtn, RedoBtn, SaveBtn});
+    addActions({undoButton, redoButton, saveButton});
     bar->addSeparator();
 
     auto* group = new QButtonGroup(this);
@@ -183,47 +183,47 @@ QWidget* CentreLineEditorPage::buildControls()
     panel->setObjectName(QStringLiteral("Panel3"));
     panel->setMaximumWidth(380);
 
-    buchstabe = new QComboBox(panel);
-    buchstabe->setObjectName(QStringLiteral("buchstabe"));
+    characterEdit = new QComboBox(panel);
+    characterEdit->setObjectName(QStringLiteral("buchstabe"));
     QStringList entries;
     entries.reserve(FontStore::kCodeCount);
     for (int code = FontStore::kFirstCode; code <= FontStore::kLastCode; ++code)
         entries << QString(QChar(char16_t(code)));
-    buchstabe->addItems(entries);
-    buchstabe->setMaxVisibleItems(20);
+    characterEdit->addItems(entries);
+    characterEdit->setMaxVisibleItems(20);
     // Sized by a few characters, not by measuring all 65,504 entries.
-    buchstabe->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    buchstabe->setMinimumContentsLength(4);
-    keepUntranslated(buchstabe);
+    characterEdit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    characterEdit->setMinimumContentsLength(4);
+    keepUntranslated(characterEdit);
     Edit1 = new QLineEdit(panel);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaximumWidth(60);
     keepUntranslated(Edit1);
 
-    FontComboBox1 = new QComboBox(panel);
-    FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
-    FontComboBox1->setEditable(true);
-    FontComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    FontComboBox1->addItems(platform::scalableFontFamilies());
-    keepUntranslated(FontComboBox1);
-    const int arial = FontComboBox1->findText(QStringLiteral("Arial"));
+    fontCombo = new QComboBox(panel);
+    fontCombo->setObjectName(QStringLiteral("FontComboBox1"));
+    fontCombo->setEditable(true);
+    fontCombo->setInsertPolicy(QComboBox::NoInsert);
+    fontCombo->addItems(platform::scalableFontFamilies());
+    keepUntranslated(fontCombo);
+    const int arial = fontCombo->findText(QStringLiteral("Arial"));
     if (arial >= 0)
-        FontComboBox1->setCurrentIndex(arial);
+        fontCombo->setCurrentIndex(arial);
     else
-        FontComboBox1->setEditText(QStringLiteral("Arial"));
+        fontCombo->setEditText(QStringLiteral("Arial"));
 
-    schirmresedit = dialogcontrols::integerEdit(panel, "schirmresedit", 300, 10, 10000);
-    schirmresedit->setSingleStep(50);
-    donotunderlyfont = dialogcontrols::checkBox(panel, "donotunderlyfont", u"Keine Schrift unterlegen", false);
-    FettCheckMid = dialogcontrols::checkBox(panel, "FettCheckMid", u"Fett", false);
-    KursivCheckMid = dialogcontrols::checkBox(panel, "KursivCheckMid", u"Kursiv", false);
-    dicke = dialogcontrols::integerEdit(panel, "dicke", 14, 0, 1000);
-    AktuelleBreiteInfo = new QLabel(panel);
-    AktuelleBreiteInfo->setObjectName(QStringLiteral("AktuelleBreiteInfo"));
-    AktuelleBreiteInfo->setWordWrap(true);
-    keepUntranslated(AktuelleBreiteInfo);
-    OvertakeUmriss = button(panel, "OvertakeUmriss", u"Buchstaben Umriss übernehmen");
-    OvertakeBtn = button(panel, "OvertakeBtn", u"Buchstaben Mittelline berechnen");
+    resolutionSpin = dialogcontrols::integerEdit(panel, "schirmresedit", 300, 10, 10000);
+    resolutionSpin->setSingleStep(50);
+    hideTemplateCheck = dialogcontrols::checkBox(panel, "donotunderlyfont", u"Keine Schrift unterlegen", false);
+    boldCheck = dialogcontrols::checkBox(panel, "FettCheckMid", u"Fett", false);
+    italicCheck = dialogcontrols::checkBox(panel, "KursivCheckMid", u"Kursiv", false);
+    thicknessSpin = dialogcontrols::integerEdit(panel, "dicke", 14, 0, 1000);
+    widthLabel = new QLabel(panel);
+    widthLabel->setObjectName(QStringLiteral("AktuelleBreiteInfo"));
+    widthLabel->setWordWrap(true);
+    keepUntranslated(widthLabel);
+    takeOutlineButton = button(panel, "OvertakeUmriss", u"Buchstaben Umriss übernehmen");
+    takeWidthsButton = button(panel, "OvertakeBtn", u"Buchstaben Mittelline berechnen");
     overtake = button(panel, "overtake", u"Zeichenbreiten übernehmen");
     CreateFont = button(panel, "CreateFont", u"Schriftart erzeugen...");
     progress = new QProgressBar(panel);
@@ -243,97 +243,97 @@ QWidget* CentreLineEditorPage::buildControls()
     };
     auto wide = [&](QWidget* control) { grid->addWidget(control, row++, 0, 1, 2); };
     auto* character = new QHBoxLayout;
-    character->addWidget(buchstabe, 1);
+    character->addWidget(characterEdit, 1);
     character->addWidget(Edit1);
     grid->addWidget(new QLabel(QStringLiteral("Buchstabe:"), panel), row, 0);
     grid->addLayout(character, row++, 1);
-    captioned(u"Schriftart unterlegen:", FontComboBox1);
-    captioned(u"Bildschirm Schriftauflösung:", schirmresedit);
-    wide(donotunderlyfont);
+    captioned(u"Schriftart unterlegen:", fontCombo);
+    captioned(u"Bildschirm Schriftauflösung:", resolutionSpin);
+    wide(hideTemplateCheck);
     auto* style = new QHBoxLayout;
-    style->addWidget(FettCheckMid);
-    style->addWidget(KursivCheckMid);
+    style->addWidget(boldCheck);
+    style->addWidget(italicCheck);
     style->addStretch();
     grid->addLayout(style, row++, 0, 1, 2);
-    captioned(u"Dicke der Linien:", dicke);
-    wide(OvertakeUmriss);
-    wide(OvertakeBtn);
+    captioned(u"Dicke der Linien:", thicknessSpin);
+    wide(takeOutlineButton);
+    wide(takeWidthsButton);
     wide(overtake);
     wide(CreateFont);
-    wide(AktuelleBreiteInfo);
+    wide(widthLabel);
     wide(progress);
     wide(cancelRun);
     grid->setRowStretch(row, 1);
-    lockedWhileRunning_ = {buchstabe, Edit1, FontComboBox1, schirmresedit, FettCheckMid, KursivCheckMid, dicke,
-                           OvertakeUmriss, OvertakeBtn, overtake, CreateFont, canvas_};
+    lockedWhileRunning_ = {characterEdit, Edit1, fontCombo, resolutionSpin, boldCheck, italicCheck, thicknessSpin,
+                           takeOutlineButton, takeWidthsButton, overtake, CreateFont, canvas_};
     return panel;
 }
 
 void CentreLineEditorPage::connectControls()
 {
     auto repaint = [this] { updatePicture(); };
-    connect(buchstabe, &QComboBox::currentIndexChanged, this,
+    connect(characterEdit, &QComboBox::currentIndexChanged, this,
             [this](int index) { selectCode(index + FontStore::kFirstCode); });
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!text.isEmpty() && text[0].unicode() >= FontStore::kFirstCode)
-            buchstabe->setCurrentIndex(text[0].unicode() - FontStore::kFirstCode);
+            characterEdit->setCurrentIndex(text[0].unicode() - FontStore::kFirstCode);
     });
-    connect(FontComboBox1, &QComboBox::currentTextChanged, this, repaint);
-    for (QCheckBox* box : {donotunderlyfont, FettCheckMid, KursivCheckMid})
+    connect(fontCombo, &QComboBox::currentTextChanged, this, repaint);
+    for (QCheckBox* box : {hideTemplateCheck, boldCheck, italicCheck})
         connect(box, &QCheckBox::toggled, this, repaint);
-    for (QSpinBox* edit : {schirmresedit, dicke})
+    for (QSpinBox* edit : {resolutionSpin, thicknessSpin})
         connect(edit, &QSpinBox::valueChanged, this, repaint);
-    for (QScrollBar* bar : {ScrollBar1, ScrollBar2})
+    for (QScrollBar* bar : {horizontalBar, verticalBar})
         connect(bar, &QScrollBar::valueChanged, this, repaint);
     connect(canvas_, &GlyphCanvas::edited, this, &CentreLineEditorPage::editorChanged);
     connect(&fonts_, &SingleLineFonts::fontChanged, this, &CentreLineEditorPage::fontChanged);
-    connect(OpenBtn, &QAction::triggered, this, &CentreLineEditorPage::OpenBtnClick);
-    connect(SaveBtn, &QAction::triggered, this, [this] { save(false); });
-    connect(SaveAsBtn, &QAction::triggered, this, [this] { save(true); });
-    connect(ToolButton1, &QAction::triggered, this, &CentreLineEditorPage::ToolButton1Click);
-    connect(NewCharBtn, &QAction::triggered, this, &CentreLineEditorPage::NewCharBtnClick);
-    connect(UndoBtn, &QAction::triggered, this, [this] {
+    connect(openButton, &QAction::triggered, this, &CentreLineEditorPage::OpenBtnClick);
+    connect(saveButton, &QAction::triggered, this, [this] { save(false); });
+    connect(saveAsButton, &QAction::triggered, this, [this] { save(true); });
+    connect(newFontButton, &QAction::triggered, this, &CentreLineEditorPage::ToolButton1Click);
+    connect(newCharacterButton, &QAction::triggered, this, &CentreLineEditorPage::NewCharBtnClick);
+    connect(undoButton, &QAction::triggered, this, [this] {
         if (editor_.undo())
             editorChanged();
     });
-    connect(RedoBtn, &QAction::triggered, this, [this] {
+    connect(redoButton, &QAction::triggered, this, [this] {
         if (editor_.redo())
             editorChanged();
     });
-    connect(OvertakeUmriss, &QPushButton::clicked, this, &CentreLineEditorPage::OvertakeUmrissClick);
-    connect(OvertakeBtn, &QPushButton::clicked, this, &CentreLineEditorPage::OvertakeBtnClick);
+    connect(takeOutlineButton, &QPushButton::clicked, this, &CentreLineEditorPage::OvertakeUmrissClick);
+    connect(takeWidthsButton, &QPushButton::clicked, this, &CentreLineEditorPage::OvertakeBtnClick);
     connect(overtake, &QPushButton::clicked, this, &CentreLineEditorPage::overtakeClick);
     connect(CreateFont, &QPushButton::clicked, this, &CentreLineEditorPage::CreateFontClick);
     connect(cancelRun, &QPushButton::clicked, this, [this] { endRun(false); });
     connect(runTimer_, &QTimer::timeout, this, &CentreLineEditorPage::stepRun);
-    buchstabe->setCurrentIndex('A' - FontStore::kFirstCode);
+    characterEdit->setCurrentIndex('A' - FontStore::kFirstCode);
 }
 
 void CentreLineEditorPage::addStoredControls(FormSettings& mainFormSettings)
 {
-    mainFormSettings.add(QStringLiteral("schirmresedit.Value"), schirmresedit);
-    mainFormSettings.add(QStringLiteral("dicke.Value"), dicke);
+    mainFormSettings.add(QStringLiteral("schirmresedit.Value"), resolutionSpin);
+    mainFormSettings.add(QStringLiteral("dicke.Value"), thicknessSpin);
 }
 
 singleline::TemplateFont CentreLineEditorPage::templateFont() const
 {
     singleline::TemplateFont font;
-    font.fontName = FontComboBox1->currentText();
-    font.resolution = schirmresedit->value();
-    font.bold = FettCheckMid->isChecked();
-    font.italic = KursivCheckMid->isChecked();
+    font.fontName = fontCombo->currentText();
+    font.resolution = resolutionSpin->value();
+    font.bold = boldCheck->isChecked();
+    font.italic = italicCheck->isChecked();
     return font;
 }
 
 void CentreLineEditorPage::updatePicture()
 {
-    editor_.view = {double(schirmresedit->value()), double(ScrollBar1->value()), double(ScrollBar2->value())};
+    editor_.view = {double(resolutionSpin->value()), double(horizontalBar->value()), double(verticalBar->value())};
     singleline::EditorPicture picture;
-    picture.fonts = donotunderlyfont->isChecked() ? nullptr : fontEngine_.get();
+    picture.fonts = hideTemplateCheck->isChecked() ? nullptr : fontEngine_.get();
     picture.templateFont = templateFont();
     canvas_->setPicture(picture);
-    UndoBtn->setEnabled(editor_.canUndo());
-    RedoBtn->setEnabled(editor_.canRedo());
+    undoButton->setEnabled(editor_.canUndo());
+    redoButton->setEnabled(editor_.canRedo());
 }
 
 void CentreLineEditorPage::selectCode(int code)
@@ -347,15 +347,15 @@ void CentreLineEditorPage::fontChanged()
 {
     editor_.fontReplaced();
     editor_.setModified(ownChange_);
-    AktuelleBreiteInfo->setText(fonts_.widthFontLabel());
+    widthLabel->setText(fonts_.widthFontLabel());
     updatePicture();
 }
 
 void CentreLineEditorPage::editorChanged()
 {
     const int index = editor_.code() - FontStore::kFirstCode;
-    if (buchstabe->currentIndex() != index)
-        buchstabe->setCurrentIndex(index);
+    if (characterEdit->currentIndex() != index)
+        characterEdit->setCurrentIndex(index);
     updatePicture();
 }
 
@@ -412,7 +412,7 @@ void CentreLineEditorPage::OvertakeUmrissClick()
 void CentreLineEditorPage::OvertakeBtnClick()
 {
     editor_.changeGlyph([this](FontStore::Glyph& glyph) {
-        singleline::computeCentreLines(*fontEngine_, templateFont(), editor_.code(), dicke->value(), glyph);
+        singleline::computeCentreLines(*fontEngine_, templateFont(), editor_.code(), thicknessSpin->value(), glyph);
     });
     editorChanged();
 }
@@ -436,12 +436,12 @@ void CentreLineEditorPage::CreateFontClick()
     if (createFontDialog_->exec() != QDialog::Accepted)
         return;
     dialogSettings_->save();
-    FontComboBox1->setCurrentText(createFontDialog_->fontName());
+    fontCombo->setCurrentText(createFontDialog_->fontName());
     const bool parallel = createFontDialog_->parallelLines();
-    dicke->setValue(parallel ? int(singleline::GenerationSettings::kParallelThickness) : createFontDialog_->thickness());
+    thicknessSpin->setValue(parallel ? int(singleline::GenerationSettings::kParallelThickness) : createFontDialog_->thickness());
     singleline::GenerationSettings settings;
     settings.font = templateFont();
-    settings.thickness = dicke->value();
+    settings.thickness = thicknessSpin->value();
     settings.parallelLines = parallel;
     startRun(singleline::FontGeneration::Kind::WholeFont, settings);
 }
@@ -457,7 +457,7 @@ void CentreLineEditorPage::startRun(singleline::FontGeneration::Kind kind,
     kind_ = kind;
     for (QWidget* w : lockedWhileRunning_)
         w->setEnabled(false);
-    for (QAction* a : {OpenBtn, SaveBtn, SaveAsBtn, ToolButton1, NewCharBtn, UndoBtn, RedoBtn})
+    for (QAction* a : {openButton, saveButton, saveAsButton, newFontButton, newCharacterButton, undoButton, redoButton})
         a->setEnabled(false);
     progress->setValue(0);
     progress->show();
@@ -507,7 +507,7 @@ void CentreLineEditorPage::endRun(bool keep)
     runEngine_.reset();
     for (QWidget* w : lockedWhileRunning_)
         w->setEnabled(true);
-    for (QAction* a : {OpenBtn, SaveBtn, SaveAsBtn, ToolButton1, NewCharBtn})
+    for (QAction* a : {openButton, saveButton, saveAsButton, newFontButton, newCharacterButton})
         a->setEnabled(true);
     progress->setValue(0);
     progress->hide();

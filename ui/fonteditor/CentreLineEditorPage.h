@@ -51,30 +51,30 @@ public:
     // Drives a running run to its end (tests, scripts).
     void finishRun();
 
-    QComboBox* buchstabe = nullptr;
+    QComboBox* characterEdit = nullptr;
     QLineEdit* Edit1 = nullptr;
-    QComboBox* FontComboBox1 = nullptr;
-    QSpinBox* schirmresedit = nullptr;
-    QCheckBox* donotunderlyfont = nullptr;
-    QCheckBox* FettCheckMid = nullptr;
-    QCheckBox* KursivCheckMid = nullptr;
-    QSpinBox* dicke = nullptr;
-    QScrollBar* ScrollBar1 = nullptr;
-    QScrollBar* ScrollBar2 = nullptr;
-    QLabel* AktuelleBreiteInfo = nullptr;
-    QPushButton* OvertakeUmriss = nullptr;
-    QPushButton* OvertakeBtn = nullptr;
+    QComboBox* fontCombo = nullptr;
+    QSpinBox* resolutionSpin = nullptr;
+    QCheckBox* hideTemplateCheck = nullptr;
+    QCheckBox* boldCheck = nullptr;
+    QCheckBox* italicCheck = nullptr;
+    QSpinBox* thicknessSpin = nullptr;
+    QScrollBar* horizontalBar = nullptr;
+    QScrollBar* verticalBar = nullptr;
+    QLabel* widthLabel = nullptr;
+    QPushButton* takeOutlineButton = nullptr;
+    QPushButton* takeWidthsButton = nullptr;
     QPushButton* overtake = nullptr;
     QPushButton* CreateFont = nullptr;
     QProgressBar* progress = nullptr;
     QPushButton* cancelRun = nullptr;
-    QAction* OpenBtn = nullptr;
-    QAction* SaveBtn = nullptr;
-    QAction* SaveAsBtn = nullptr;
-    QAction* ToolButton1 = nullptr;
-    QAction* NewCharBtn = nullptr;
-    QAction* UndoBtn = nullptr;
-    QAction* RedoBtn = nullptr;
+    QAction* openButton = nullptr;
+    QAction* saveButton = nullptr;
+    QAction* saveAsButton = nullptr;
+    QAction* newFontButton = nullptr;
+    QAction* newCharacterButton = nullptr;
+    QAction* undoButton = nullptr;
+    QAction* redoButton = nullptr;
     std::array<QToolButton*, singleline::kEditorToolCount> tools{};
 
 private:

@@ -21,7 +21,7 @@ public:
     int thickness() const;
     bool parallelLines() const;
 
-    QComboBox* FontComboBox2 = nullptr;
-    QSpinBox* Dicke2 = nullptr;
-    QCheckBox* Paralelle = nullptr;
+    QComboBox* fontCombo = nullptr;
+    QSpinBox* thicknessSpin = nullptr;
+    QCheckBox* parallelLinesCheck = nullptr;
 };

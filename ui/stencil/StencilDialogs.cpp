@@ -86,27 +86,27 @@ BorderDialog::BorderDialog(AppContext& context, QWidget* parent) : QDialog(paren
     setObjectName(QStringLiteral("TUmrandungForm"));
     setWindowTitle(QStringLiteral("Umrandung"));
     stored_ = storedValues(context, stencil::kBorderFormSection, this);
-    UmrandungCheck = checkBox(this, "UmrandungCheck", u"Umrandung", false);
-    AbstandEd = realEdit(this, "AbstandEd", 1, 0, 10000000, 4);
+    borderCheck = checkBox(this, "UmrandungCheck", u"Umrandung", false);
+    borderDistanceSpin = realEdit(this, "AbstandEd", 1, 0, 10000000, 4);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    grid->addWidget(UmrandungCheck, 0, 0, 1, 2);
+    grid->addWidget(borderCheck, 0, 0, 1, 2);
     grid->addWidget(label(this, u"Abstand zur Umrandung:"), 1, 0);
-    grid->addWidget(AbstandEd, 1, 1);
+    grid->addWidget(borderDistanceSpin, 1, 1);
     layout->addLayout(grid);
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(ok);
-    stored_->add(QString::fromUtf16(stencil::kBorderProperty), UmrandungCheck);
-    stored_->add(QString::fromUtf16(stencil::kBorderDistanceProperty), AbstandEd);
+    stored_->add(QString::fromUtf16(stencil::kBorderProperty), borderCheck);
+    stored_->add(QString::fromUtf16(stencil::kBorderDistanceProperty), borderDistanceSpin);
     stored_->restore();
 }
 
 BorderDialog::~BorderDialog() = default;
 
-bool BorderDialog::border() const { return UmrandungCheck->isChecked(); }
+bool BorderDialog::border() const { return borderCheck->isChecked(); }
 
-double BorderDialog::distance() const { return AbstandEd->value(); }
+double BorderDialog::distance() const { return borderDistanceSpin->value(); }
 
 void BorderDialog::done(int result)
 {

@@ -46,8 +46,8 @@ public:
     bool border() const;
     double distance() const;
 
-    QCheckBox* UmrandungCheck = nullptr;
-    QDoubleSpinBox* AbstandEd = nullptr;
+    QCheckBox* borderCheck = nullptr;
+    QDoubleSpinBox* borderDistanceSpin = nullptr;
 
 protected:
     void done(int result) override;

@@ -54,9 +54,9 @@ StencilPage::~StencilPage() = default;
 QWidget* StencilPage::buildToolBar()
 {
     return TextPage::buildToolBar("ToolBar6",
-                                  {{{&schableft, "schableft"}, {&schabcenter, "schabcenter"}, {&schabright, "schabright"}}},
-                                  {{&SaveStencilBtn, "SaveStencilBtn", "Als DXF speichern..."},
-                                   {&PrintStencilBtn, "PrintStencilBtn", "Drucken..."}});
+                                  {{{&alignLeftButton, "schableft"}, {&alignCentreButton, "schabcenter"}, {&alignRightButton, "schabright"}}},
+                                  {{&saveDxfButton, "SaveStencilBtn", "Als DXF speichern..."},
+                                   {&printButton, "PrintStencilBtn", "Drucken..."}});
 }
 
 QWidget* StencilPage::buildControls()
@@ -64,48 +64,48 @@ QWidget* StencilPage::buildControls()
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel6"));
     const stencil::StencilSettings defaults;
-    schabfett = checkBox(panel, "schabfett", "Fett", false);
-    schabitalic = checkBox(panel, "schabitalic", "Kursiv", false);
-    text_ = Memo5 = textEdit(panel, "Memo5");
-    FontComboBox2 = fontChoice(panel, "FontComboBox2");
-    subdivision_ = Anzlinien3 = subdivisionChoice(panel, "Anzlinien3");
-    ZeilenabstandSchab = spacingEdit(panel, "ZeilenabstandSchab", 10, defaults.lineSpacing);
-    SchirmresSchab = spinEdit(panel, "SchirmresSchab", 10, 10000, 50, defaults.screenResolution);
-    AusgaberesSchab = spinEdit(panel, "AusgaberesSchab", 100, 32000, 100, defaults.outputResolution);
-    StegBreitEd = spinEdit(panel, "StegBreitEd", 1, 100, 10, defaults.bridgeWidth);
-    StegVerschiebenED = spinEdit(panel, "StegVerschiebenED", -1000, 1000, 10, defaults.bridgeShift);
-    keinestege = new QLineEdit(defaults.noBridges, panel);
-    keinestege->setObjectName(QStringLiteral("keinestege"));
-    keepUntranslated(keinestege);
-    StegeNurWennNoetig = checkBox(panel, "StegeNurWennNoetig", "Stege nur setzen, wenn nötig", true);
-    CharSpace3Ed = spacingEdit(panel, "CharSpace3Ed", 1, defaults.charSpacing);
-    FontHeight3Ed = fontHeightEdit(panel, "FontHeight3Ed");
+    boldCheck = checkBox(panel, "schabfett", "Fett", false);
+    italicCheck = checkBox(panel, "schabitalic", "Kursiv", false);
+    text_ = textBox = textEdit(panel, "Memo5");
+    fontCombo = fontChoice(panel, "FontComboBox2");
+    subdivision_ = curveLinesCombo = subdivisionChoice(panel, "Anzlinien3");
+    lineSpacingSpin = spacingEdit(panel, "ZeilenabstandSchab", 10, defaults.lineSpacing);
+    screenResolutionSpin = spinEdit(panel, "SchirmresSchab", 10, 10000, 50, defaults.screenResolution);
+    outputResolution = spinEdit(panel, "AusgaberesSchab", 100, 32000, 100, defaults.outputResolution);
+    bridgeWidthSpin = spinEdit(panel, "StegBreitEd", 1, 100, 10, defaults.bridgeWidth);
+    bridgeShiftSpin = spinEdit(panel, "StegVerschiebenED", -1000, 1000, 10, defaults.bridgeShift);
+    noBridgesEdit = new QLineEdit(defaults.noBridges, panel);
+    noBridgesEdit->setObjectName(QStringLiteral("keinestege"));
+    keepUntranslated(noBridgesEdit);
+    bridgesOnlyWhenNeededCheck = checkBox(panel, "StegeNurWennNoetig", "Stege nur setzen, wenn nötig", true);
+    charSpacingSpin = spacingEdit(panel, "CharSpace3Ed", 1, defaults.charSpacing);
+    fontHeightSpin = fontHeightEdit(panel, "FontHeight3Ed");
     circleButton = pushButton(panel, "KreisBtn3", "Kreisförmig...");
-    BorderBtn = pushButton(panel, "UmrandungBtn", "Umrandung...");
-    ShiftBtn = pushButton(panel, "StegVerschiebenBtn", "Steg individuell verschieben...");
+    borderButton = pushButton(panel, "UmrandungBtn", "Umrandung...");
+    shiftButton = pushButton(panel, "StegVerschiebenBtn", "Steg individuell verschieben...");
 
     ControlGrid grid(panel);
     auto* style = new QHBoxLayout;
-    style->addWidget(schabfett);
-    style->addWidget(schabitalic);
+    style->addWidget(boldCheck);
+    style->addWidget(italicCheck);
     style->addStretch();
     grid.addWide(style);
     grid.addCaption("Schriftzug:");
-    grid.addWide(Memo5);
-    grid.addCaptioned("Schriftart:", FontComboBox2);
-    grid.addCaptioned("Zeilenabstand:", ZeilenabstandSchab);
-    grid.addCaptioned("Spline Kurven teilen in", Anzlinien3);
-    grid.addCaptioned("Bildschirm Schriftauflösung:", SchirmresSchab);
-    grid.addCaptioned("Ausgabe Schriftauflösung:", AusgaberesSchab);
-    grid.addCaptioned("Breite des Stegs:", StegBreitEd);
-    grid.addCaptioned("Steg verschieben:", StegVerschiebenED);
-    grid.addWide(ShiftBtn);
-    grid.addCaptioned("Keine Stege setzen bei:", keinestege);
-    grid.addWide(StegeNurWennNoetig);
-    grid.addCaptioned("Zeichenabstand:", CharSpace3Ed);
-    grid.addCaptioned("Schrifthöhe in der DXF Datei:", FontHeight3Ed);
+    grid.addWide(textBox);
+    grid.addCaptioned("Schriftart:", fontCombo);
+    grid.addCaptioned("Zeilenabstand:", lineSpacingSpin);
+    grid.addCaptioned("Spline Kurven teilen in", curveLinesCombo);
+    grid.addCaptioned("Bildschirm Schriftauflösung:", screenResolutionSpin);
+    grid.addCaptioned("Ausgabe Schriftauflösung:", outputResolution);
+    grid.addCaptioned("Breite des Stegs:", bridgeWidthSpin);
+    grid.addCaptioned("Steg verschieben:", bridgeShiftSpin);
+    grid.addWide(shiftButton);
+    grid.addCaptioned("Keine Stege setzen bei:", noBridgesEdit);
+    grid.addWide(bridgesOnlyWhenNeededCheck);
+    grid.addCaptioned("Zeichenabstand:", charSpacingSpin);
+    grid.addCaptioned("Schrifthöhe in der DXF Datei:", fontHeightSpin);
     grid.addWide(circleButton);
-    grid.addWide(BorderBtn);
+    grid.addWide(borderButton);
     grid.finish();
     return panel;
 }
@@ -113,38 +113,38 @@ QWidget* StencilPage::buildControls()
 void StencilPage::connectControls()
 {
     auto repaint = [this] { repaintPreview(); };
-    connect(Memo5, &QPlainTextEdit::textChanged, this, repaint);
-    connect(FontComboBox2, &QComboBox::currentTextChanged, this, repaint);
-    connect(Anzlinien3, &QComboBox::currentIndexChanged, this, repaint);
-    for (QCheckBox* box : {schabfett, schabitalic, StegeNurWennNoetig})
+    connect(textBox, &QPlainTextEdit::textChanged, this, repaint);
+    connect(fontCombo, &QComboBox::currentTextChanged, this, repaint);
+    connect(curveLinesCombo, &QComboBox::currentIndexChanged, this, repaint);
+    for (QCheckBox* box : {boldCheck, italicCheck, bridgesOnlyWhenNeededCheck})
         connect(box, &QCheckBox::toggled, this, repaint);
-    for (QSpinBox* edit : {ZeilenabstandSchab, SchirmresSchab, CharSpace3Ed})
+    for (QSpinBox* edit : {lineSpacingSpin, screenResolutionSpin, charSpacingSpin})
         connect(edit, &QSpinBox::valueChanged, this, repaint);
     auto restart = [this] { rebuildTimer_->start(); };
-    connect(StegBreitEd, &QSpinBox::valueChanged, this, restart);
-    connect(StegVerschiebenED, &QSpinBox::valueChanged, this, restart);
-    connect(keinestege, &QLineEdit::textChanged, this, restart);
+    connect(bridgeWidthSpin, &QSpinBox::valueChanged, this, restart);
+    connect(bridgeShiftSpin, &QSpinBox::valueChanged, this, restart);
+    connect(noBridgesEdit, &QLineEdit::textChanged, this, restart);
     connect(rebuildTimer_, &QTimer::timeout, this, [this] {
         applyBridgeValues();
         repaintPreview();
     });
-    connect(SaveStencilBtn, &QPushButton::clicked, this, &StencilPage::SaveStencilBtnClick);
-    connect(PrintStencilBtn, &QPushButton::clicked, this, &StencilPage::PrintBtnClick);
-    SaveStencilBtn->setEnabled(true);
-    PrintStencilBtn->setEnabled(true);
+    connect(saveDxfButton, &QPushButton::clicked, this, &StencilPage::SaveStencilBtnClick);
+    connect(printButton, &QPushButton::clicked, this, &StencilPage::PrintBtnClick);
+    saveDxfButton->setEnabled(true);
+    printButton->setEnabled(true);
 }
 
 void StencilPage::applyBridgeValues()
 {
-    bridgeWidth_ = StegBreitEd->value();
-    bridgeShift_ = StegVerschiebenED->value();
-    noBridges_ = keinestege->text();
+    bridgeWidth_ = bridgeWidthSpin->value();
+    bridgeShift_ = bridgeShiftSpin->value();
+    noBridges_ = noBridgesEdit->text();
 }
 
 void StencilPage::addStoredControls(FormSettings& mainFormSettings)
 {
-    mainFormSettings.add(QString::fromUtf16(stencil::kNoBridgesProperty), keinestege);
-    mainFormSettings.add(QString::fromUtf16(stencil::kFontHeightProperty), FontHeight3Ed);
+    mainFormSettings.add(QString::fromUtf16(stencil::kNoBridgesProperty), noBridgesEdit);
+    mainFormSettings.add(QString::fromUtf16(stencil::kFontHeightProperty), fontHeightSpin);
 }
 
 void StencilPage::setDialogs(CircleLayoutDialog* circle, BridgeShiftDialog* shifts, BorderDialog* border,
@@ -157,30 +157,30 @@ void StencilPage::setDialogs(CircleLayoutDialog* circle, BridgeShiftDialog* shif
     if (circle)
         connect(circleButton, &QPushButton::clicked, circle, [circle] { circle->exec(); });
     if (shifts) {
-        connect(ShiftBtn, &QPushButton::clicked, shifts, [shifts] { shifts->exec(); });
+        connect(shiftButton, &QPushButton::clicked, shifts, [shifts] { shifts->exec(); });
         connect(shifts, &QDialog::finished, this, &StencilPage::repaintPreview);
     }
     if (border)
-        connect(BorderBtn, &QPushButton::clicked, border, [border] { border->exec(); });
+        connect(borderButton, &QPushButton::clicked, border, [border] { border->exec(); });
     repaintPreview();
 }
 
 stencil::StencilSettings StencilPage::settings() const
 {
     stencil::StencilSettings s;
-    s.fontName = FontComboBox2->currentText();
-    s.bold = schabfett->isChecked();
-    s.italic = schabitalic->isChecked();
-    s.lineSpacing = ZeilenabstandSchab->value();
-    s.subdivision = std::max(Anzlinien3->currentIndex(), 0);
-    s.screenResolution = SchirmresSchab->value();
-    s.outputResolution = AusgaberesSchab->value();
-    s.bridgeWidth = StegBreitEd->value();
-    s.bridgeShift = StegVerschiebenED->value();
-    s.noBridges = keinestege->text();
-    s.bridgesOnlyWhenNeeded = StegeNurWennNoetig->isChecked();
-    s.charSpacing = CharSpace3Ed->value();
-    s.fontHeight = FontHeight3Ed->value();
+    s.fontName = fontCombo->currentText();
+    s.bold = boldCheck->isChecked();
+    s.italic = italicCheck->isChecked();
+    s.lineSpacing = lineSpacingSpin->value();
+    s.subdivision = std::max(curveLinesCombo->currentIndex(), 0);
+    s.screenResolution = screenResolutionSpin->value();
+    s.outputResolution = outputResolution->value();
+    s.bridgeWidth = bridgeWidthSpin->value();
+    s.bridgeShift = bridgeShiftSpin->value();
+    s.noBridges = noBridgesEdit->text();
+    s.bridgesOnlyWhenNeeded = bridgesOnlyWhenNeededCheck->isChecked();
+    s.charSpacing = charSpacingSpin->value();
+    s.fontHeight = fontHeightSpin->value();
     s.alignment = alignment();
     if (shifts_)
         s.shiftRows = shifts_->rows();

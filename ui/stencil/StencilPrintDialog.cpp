@@ -74,25 +74,25 @@ StencilPrintDialog::StencilPrintDialog(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Schablone Drucken"));
     stored_ = std::make_unique<FormSettings>(context.settings, objectName(), this);
     const stencil::StencilPrintSettings defaults;
-    ZoomEd = new QSpinBox(this);
-    ZoomEd->setObjectName(QStringLiteral("ZoomEd"));
-    ZoomEd->setRange(10, 1000);
-    ZoomEd->setSingleStep(10);
-    ZoomEd->setValue(defaults.zoom);
-    StarkEd = realEdit(this, "StarkEd", defaults.penWidthMm, 0.01, 100, 2);
-    StarkEd->setSingleStep(0.1);
+    zoomSpin = new QSpinBox(this);
+    zoomSpin->setObjectName(QStringLiteral("ZoomEd"));
+    zoomSpin->setRange(10, 1000);
+    zoomSpin->setSingleStep(10);
+    zoomSpin->setValue(defaults.zoom);
+    penWidthSpin = realEdit(this, "StarkEd", defaults.penWidthMm, 0.01, 100, 2);
+    penWidthSpin->setSingleStep(0.1);
     offsetx = realEdit(this, "offsetx", defaults.marginXMm, 0, 10000, 2);
     offsetx->setSingleStep(5);
     OffsetY = realEdit(this, "OffsetY", defaults.marginTopMm, 0, 10000, 2);
     OffsetY->setSingleStep(5);
-    HochEd = realEdit(this, "HochEd", defaults.letterHeightMm, 0.1, 10000, 2);
-    HochEd->setSingleStep(5);
-    BackBtn = new QPushButton(QStringLiteral("Zurück..."), this);
-    BackBtn->setObjectName(QStringLiteral("BackBtn"));
-    SetupBtn = new QPushButton(QStringLiteral("Drucker einrichten...."), this);
-    SetupBtn->setObjectName(QStringLiteral("SetupBtn"));
-    PrintBtn = new QPushButton(QStringLiteral("Drucken..."), this);
-    PrintBtn->setObjectName(QStringLiteral("PrintBtn"));
+    letterHeightSpin = realEdit(this, "HochEd", defaults.letterHeightMm, 0.1, 10000, 2);
+    letterHeightSpin->setSingleStep(5);
+    backButton = new QPushButton(QStringLiteral("Zurück..."), this);
+    backButton->setObjectName(QStringLiteral("BackBtn"));
+    setupButton = new QPushButton(QStringLiteral("Drucker einrichten...."), this);
+    setupButton->setObjectName(QStringLiteral("SetupBtn"));
+    printButton = new QPushButton(QStringLiteral("Drucken..."), this);
+    printButton->setObjectName(QStringLiteral("PrintBtn"));
     auto* box = new PagePreview(this, [this](QWidget* w) { paintPreview(w); });
     box->wheel = [this, box](int step) {
         scroll_ = std::max(0, scroll_ + step);
@@ -101,17 +101,17 @@ StencilPrintDialog::StencilPrintDialog(AppContext& context, QWidget* parent)
     preview = box;
 
     auto* controls = new QGridLayout;
-    addRow(controls, this, u"Zoom:", ZoomEd);
-    addRow(controls, this, u"Strichstärke in mm:", StarkEd);
+    addRow(controls, this, u"Zoom:", zoomSpin);
+    addRow(controls, this, u"Strichstärke in mm:", penWidthSpin);
     addRow(controls, this, u"Rand Links/Rechts in mm:", offsetx);
     addRow(controls, this, u"Rand Oben in mm:", OffsetY);
-    addRow(controls, this, u"Buchstabenhöhe in mm", HochEd);
+    addRow(controls, this, u"Buchstabenhöhe in mm", letterHeightSpin);
     controls->setRowStretch(controls->rowCount(), 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BackBtn);
+    buttons->addWidget(backButton);
     buttons->addStretch();
-    buttons->addWidget(SetupBtn);
-    buttons->addWidget(PrintBtn);
+    buttons->addWidget(setupButton);
+    buttons->addWidget(printButton);
     auto* top = new QHBoxLayout;
     top->addLayout(controls);
     top->addWidget(preview, 1);
@@ -120,11 +120,11 @@ StencilPrintDialog::StencilPrintDialog(AppContext& context, QWidget* parent)
     layout->addLayout(buttons);
     resize(900, 640);
 
-    connect(BackBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(SetupBtn, &QPushButton::clicked, this, &StencilPrintDialog::setupPrinter);
-    connect(PrintBtn, &QPushButton::clicked, this, &StencilPrintDialog::printPage);
-    connect(ZoomEd, &QSpinBox::valueChanged, preview, qOverload<>(&QWidget::update));
-    for (QDoubleSpinBox* edit : {StarkEd, offsetx, OffsetY, HochEd})
+    connect(backButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(setupButton, &QPushButton::clicked, this, &StencilPrintDialog::setupPrinter);
+    connect(printButton, &QPushButton::clicked, this, &StencilPrintDialog::printPage);
+    connect(zoomSpin, &QSpinBox::valueChanged, preview, qOverload<>(&QWidget::update));
+    for (QDoubleSpinBox* edit : {penWidthSpin, offsetx, OffsetY, letterHeightSpin})
         connect(edit, &QDoubleSpinBox::valueChanged, preview, qOverload<>(&QWidget::update));
     for (const char* name : {"ZoomEd", "StarkEd", "offsetx", "OffsetY", "HochEd"})
         stored_->add(QString::fromLatin1(name) + QStringLiteral(".Value"), findChild<QWidget*>(QString::fromLatin1(name)));
@@ -143,14 +143,14 @@ void StencilPrintDialog::setStencil(stencil::StencilGlyphCache* cache, const ste
 
 stencil::StencilPrintSettings StencilPrintDialog::printSettings() const
 {
-    return {ZoomEd->value(), StarkEd->value(), offsetx->value(), OffsetY->value(), HochEd->value()};
+    return {zoomSpin->value(), penWidthSpin->value(), offsetx->value(), OffsetY->value(), letterHeightSpin->value()};
 }
 
 void StencilPrintDialog::paintPreview(QWidget* box)
 {
     QPainter painter(box);
     painter.fillRect(box->rect(), palette().window());
-    const double dpi = box->logicalDpiX() * ZoomEd->value() / 100.0;
+    const double dpi = box->logicalDpiX() * zoomSpin->value() / 100.0;
     const QSizeF paper = paperPixels(*printer_, dpi);
     painter.translate(10, 10 - scroll_);
     painter.fillRect(QRectF(QPointF(0, 0), paper), Qt::white);

@@ -35,14 +35,14 @@ public:
     stencil::StencilPrintSettings printSettings() const;
     QPrinter& printer() { return *printer_; }
 
-    QSpinBox* ZoomEd = nullptr;
-    QDoubleSpinBox* StarkEd = nullptr;
+    QSpinBox* zoomSpin = nullptr;
+    QDoubleSpinBox* penWidthSpin = nullptr;
     QDoubleSpinBox* offsetx = nullptr;
     QDoubleSpinBox* OffsetY = nullptr;
-    QDoubleSpinBox* HochEd = nullptr;
-    QPushButton* BackBtn = nullptr;
-    QPushButton* SetupBtn = nullptr;
-    QPushButton* PrintBtn = nullptr;
+    QDoubleSpinBox* letterHeightSpin = nullptr;
+    QPushButton* backButton = nullptr;
+    QPushButton* setupButton = nullptr;
+    QPushButton* printButton = nullptr;
     QWidget* preview = nullptr;
 
     void setupPrinter();
