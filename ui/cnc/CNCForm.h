@@ -12,8 +12,10 @@ struct AppContext;
 class AboutBox;
 class AusdruckberechnenForm;
 class BackplotPage;
+class DncMenu;
 class DxfOptionsPage;
 class FileBrowserPage;
+class FormatMenu;
 class FormSettings;
 class MachineMenu;
 class OptionenForm;
@@ -56,6 +58,8 @@ public:
     FileBrowserPage* cncFilesPage() const { return cncFiles_; }
     DxfOptionsPage* dxfOptionsPage() const { return dxfOptions_; }
     MachineMenu* machine() const { return machine_; }
+    FormatMenu* formatMenu() const { return format_; }
+    DncMenu* dncMenu() const { return dnc_; }
     const QString& fileName() const { return afilename_; }
     bool isChanged() const { return changed_; }
     // A menu item by its German caption (tests, tool bar).
@@ -118,6 +122,7 @@ private:
     void buildCalculateMenu();
     void buildOptionsMenu();
     void buildHelpMenu();
+    void buildFormatAndDncMenus(bool dnc);
     void buildToolBar();
     void enableEditItems();
     void firstShow();
@@ -143,6 +148,8 @@ private:
     DxfOptionsPage* dxfOptions_ = nullptr;
     std::array<int, 5> portIndexes_{0, 5, 1, 0, 0};
     MachineMenu* machine_ = nullptr;
+    FormatMenu* format_ = nullptr;
+    DncMenu* dnc_ = nullptr;
     CncDialogs dialogs_;
     std::unique_ptr<FormSettings> stored_;
     std::unique_ptr<QPrinter> printer_;

@@ -60,10 +60,12 @@ void CNCForm::buildMenus()
 {
     buildFileMenu();
     buildEditMenu();
+    buildFormatAndDncMenus(false);
     buildCalculateMenu();
     machine_ = new MachineMenu(menuBar()->addMenu(QStringLiteral("Maschine")));
     connect(machine_, &MachineMenu::changed, this, &CNCForm::rerun);
     buildOptionsMenu();
+    buildFormatAndDncMenus(true);
     buildHelpMenu();
     for (QAction* a : menuBar()->actions())
         if (a->menu())

@@ -1,0 +1,42 @@
+// The "Formatieren" and "DNC" menus of the CNC editor window.
+
+#include "ui/cnc/CNCForm.h"
+
+#include "ui/cnc/DncMenu.h"
+#include "ui/cnc/FormatMenu.h"
+#include "ui/cnc/MachineMenu.h"
+#include "ui/frame/AppContext.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+void CNCForm::buildFormatAndDncMenus(bool dnc)
+{
+    if (!dnc) {
+        format_ = new FormatMenu(menuBar()->addMenu(QStringLiteral("Formatieren")), editor_, context_.texts,
+                                 [this] {
+                                     return machine_ && machine_->squareBracketComments() ? CommentStyle{'[', ']', false}
+                                                                                          : CommentStyle{};
+                                 },
+                                 this);
+        QAction* before = nullptr;
+        for (QAction* a : editMenu_->actions())
+            if (a->data().toString() == QStringLiteral("An Position in Datei springen..."))
+                before = a;
+        editMenu_->insertAction(before, format_->jumpItem());
+        return;
+    }
+    DncHost host;
+    host.texts = &context_.texts;
+    host.settings = &context_.settings;
+    host.prompts = &context_.ask();
+    host.portIndexes = &portIndexes_;
+    host.saveOptions = [this] { saveOptions(); };
+    host.newProgram = [this] {
+        if (!askToSave())
+            return false;
+        NewAll();
+        return true;
+    };
+    dnc_ = new DncMenu(menuBar()->addMenu(QStringLiteral("DNC")), editor_, host, this);
+}
