@@ -50,6 +50,22 @@ void closeLater(QSerialPort& port, QObject* listener)
     QTimer::singleShot(0, &port, [p = &port] { p->close(); });
 }
 
+// A port opened and set up, or null with error set.
+std::unique_ptr<QSerialPort> openedPort(const PortSettings& settings, DncError* error)
+{
+    auto port = std::make_unique<QSerialPort>();
+    if (!openSerialPort(*port, settings, error))
+        return nullptr;
+    return port;
+}
+
+// An error that ends a transfer; a time-out of a single read or write does not.
+bool portFailed(const QSerialPort& port)
+{
+    const QSerialPort::SerialPortError e = port.error();
+    return e != QSerialPort::NoError && e != QSerialPort::TimeoutError;
+}
+
 } // namespace
 
 QString dncErrorMessage(const DncError& error, TextTable& texts)
@@ -115,19 +131,13 @@ DncSender::DncSender(Reader reader, qint64 size, const PortSettings& settings, Q
     connect(stallTimer_, &QTimer::timeout, this, &DncSender::checkStall);
 }
 
-DncSender::~DncSender()
-{
-    if (port_)
-        port_->close();
-}
+DncSender::~DncSender() = default;
 
 bool DncSender::start()
 {
-    port_ = std::make_unique<QSerialPort>();
-    if (!openSerialPort(*port_, settings_, &error_)) {
-        port_.reset();
+    port_ = openedPort(settings_, &error_);
+    if (!port_)
         return false;
-    }
     running_ = true;
     connect(port_.get(), &QSerialPort::bytesWritten, this, &DncSender::onBytesWritten);
     connect(port_.get(), &QSerialPort::errorOccurred, this, &DncSender::onError);
@@ -234,12 +244,8 @@ void DncSender::onBytesWritten(qint64 n)
 
 void DncSender::onError()
 {
-    if (!running_ || !port_)
-        return;
-    const QSerialPort::SerialPortError e = port_->error();
-    if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError)
-        return;
-    end(DncError::Incomplete, port_->errorString());
+    if (running_ && port_ && portFailed(*port_))
+        end(DncError::Incomplete, port_->errorString());
 }
 
 void DncSender::checkStall()
@@ -281,19 +287,13 @@ void DncSender::end(DncError::Kind kind, const QString& text)
 
 DncReceiver::DncReceiver(const PortSettings& settings, QObject* parent) : QObject(parent), settings_(settings) {}
 
-DncReceiver::~DncReceiver()
-{
-    if (port_)
-        port_->close();
-}
+DncReceiver::~DncReceiver() = default;
 
 bool DncReceiver::start()
 {
-    port_ = std::make_unique<QSerialPort>();
-    if (!openSerialPort(*port_, settings_, &error_)) {
-        port_.reset();
+    port_ = openedPort(settings_, &error_);
+    if (!port_)
         return false;
-    }
     running_ = true;
     started_ = settings_.startChar < 0;
     connect(port_.get(), &QSerialPort::readyRead, this, &DncReceiver::onReadyRead);
@@ -337,10 +337,7 @@ void DncReceiver::onReadyRead()
 
 void DncReceiver::onError()
 {
-    if (!running_ || !port_)
-        return;
-    const QSerialPort::SerialPortError e = port_->error();
-    if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError)
+    if (!running_ || !port_ || !portFailed(*port_))
         return;
     error_.kind = DncError::Incomplete;
     error_.systemText = port_->errorString();

@@ -108,40 +108,41 @@ QString PortSettings::systemLocation() const
     return QSerialPortInfo(device).systemLocation();
 }
 
+namespace {
+
+template <typename T, std::size_t N>
+bool pick(const QString& name, const std::pair<const char*, T> (&names)[N], T& out)
+{
+    for (const auto& [text, value] : names)
+        if (name == QLatin1String(text)) {
+            out = value;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
 bool PortSettings::setLineEnd(const QString& name)
 {
     static const std::pair<const char*, LineEnd> names[] = {
         {"crlf", LineEnd::CrLf}, {"lf", LineEnd::Lf}, {"cr", LineEnd::Cr}, {"none", LineEnd::None}};
-    for (const auto& [text, value] : names)
-        if (name == QLatin1String(text)) {
-            lineEnd = value;
-            return true;
-        }
-    return false;
+    return pick(name, names, lineEnd);
 }
 
 bool PortSettings::setFlow(const QString& name)
 {
     static const std::pair<const char*, Flow> names[] = {
         {"none", Flow::None}, {"rtscts", Flow::RtsCts}, {"xonxoff", Flow::XonXoff}};
-    for (const auto& [text, value] : names)
-        if (name == QLatin1String(text)) {
-            flow = value;
-            return true;
-        }
-    return false;
+    return pick(name, names, flow);
 }
 
 bool PortSettings::setParity(const QString& name)
 {
     // In the order of the dialog's list.
-    static const char* const names[] = {"even", "mark", "none", "odd", "space"};
-    for (int i = 0; i < 5; ++i)
-        if (name == QLatin1String(names[i])) {
-            parityIndex = i;
-            return true;
-        }
-    return false;
+    static const std::pair<const char*, int> names[] = {
+        {"even", 0}, {"mark", 1}, {"none", 2}, {"odd", 3}, {"space", 4}};
+    return pick(name, names, parityIndex);
 }
 
 bool PortSettings::setBaudRate(qint32 baud)

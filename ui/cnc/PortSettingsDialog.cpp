@@ -102,6 +102,7 @@ void PortSettingsDialog::showDescription()
 {
     const int index = port_->findText(port_->currentText());
     description_->setText(index >= 0 ? port_->itemData(index).toString() : QString());
+    description_->setVisible(!description_->text().isEmpty());
 }
 
 void PortSettingsDialog::setSettings(const PortSettings& s)
