@@ -113,6 +113,7 @@ public:
     void FirstLine() override;
     bool NextLine() override;
     bool PrevLine() override;
+    void resumeAt(qint64 pos, qint64 line) override;
     const QByteArray& line() const override { return line_; }
     qint64 alinenr() const override { return alinenr_; }
     qint64 olpos() const override { return olpos_; }

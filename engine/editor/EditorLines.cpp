@@ -57,6 +57,13 @@ bool EditorDocument::NextLine()
     return true;
 }
 
+void EditorDocument::resumeAt(qint64 pos, qint64 line)
+{
+    lpos_ = olpos_ = std::clamp<qint64>(pos, 0, size());
+    alinenr_ = line;
+    line_.clear();
+}
+
 bool EditorDocument::PrevLine()
 {
     if (alinenr_ <= 0 || olpos_ <= 0)

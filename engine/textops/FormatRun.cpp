@@ -62,7 +62,7 @@ int FormatRun::progress() const
 {
     if (pass_ == Pass::Done)
         return 1000;
-    const qint64 within = std::clamp<qint64>(source_.lpos() * 1000 / total_, 0, 1000);
+    const qint64 within = std::clamp<qint64>(resumePos_ * 1000 / total_, 0, 1000);
     return int((passIndex_ * 1000 + within) / passCount_);
 }
 
@@ -83,6 +83,8 @@ void FormatRun::nextPass()
         return;
     }
     source_.FirstLine();
+    resumePos_ = 0;
+    resumeLine_ = -1;
 }
 
 FormatRun::LinePlan FormatRun::plan(const QByteArray& line)
@@ -181,6 +183,8 @@ void FormatRun::writeLine()
 
 bool FormatRun::step(qint64 lines)
 {
+    if (pass_ != Pass::Done)
+        source_.resumeAt(resumePos_, resumeLine_);
     while (pass_ != Pass::Done && lines-- > 0) {
         if (!source_.NextLine()) {
             nextPass();
@@ -206,6 +210,8 @@ bool FormatRun::step(qint64 lines)
             break;
         }
     }
+    resumePos_ = source_.lpos();
+    resumeLine_ = source_.alinenr();
     return pass_ == Pass::Done;
 }
 
@@ -218,6 +224,8 @@ BlockLineSearch::BlockLineSearch(LineSource& source, qint64 number, const Commen
 
 bool BlockLineSearch::step(qint64 lines)
 {
+    if (!done_)
+        source_.resumeAt(resumePos_, resumeLine_);
     while (!done_ && lines-- > 0) {
         if (!source_.NextLine()) {
             done_ = true;
@@ -231,5 +239,7 @@ bool BlockLineSearch::step(qint64 lines)
             done_ = true;
         }
     }
+    resumePos_ = source_.lpos();
+    resumeLine_ = source_.alinenr();
     return done_;
 }

@@ -79,6 +79,9 @@ private:
     bool updating_ = false;
     qint64 changed_ = 0;
     qint64 counter_ = 0;
+    // Where the walk goes on: other walkers may use the source in between.
+    qint64 resumePos_ = 0;
+    qint64 resumeLine_ = -1;
     std::unordered_set<qint64> targets_;
     // Old block number → the number its line receives (first such line).
     std::unordered_map<qint64, qint64> newNumbers_;
@@ -101,4 +104,6 @@ private:
     CommentStyle comments_;
     qint64 result_ = -1;
     bool done_ = false;
+    qint64 resumePos_ = 0;
+    qint64 resumeLine_ = -1;
 };

@@ -16,7 +16,9 @@
 #include "ui/frame/AppContext.h"
 #include "ui/frame/TranslateAll.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QDialog>
@@ -138,6 +140,14 @@ TEST_F(TextMenusTest, CancelledCommandLeavesTheTextAsItWas)
     EXPECT_TRUE(text() == big);
     EXPECT_FALSE(form->editor()->CanRedo());
     EXPECT_TRUE(form->editor()->isEnabled());
+
+    // Run to its end, menu shortcuts cannot change the text under it.
+    form->formatMenu()->run(FormatCommand::UpperCase);
+    QApplication::clipboard()->setText(QStringLiteral("M30"));
+    QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+    waitForFormat();
+    const QByteArray result = text();
+    EXPECT_TRUE(result == big.toUpper()) << result.size() << " " << big.size() << " " << [&] { qsizetype i = 0; const QByteArray up = big.toUpper(); while (i < up.size() && up[i] == result[i]) ++i; return result.mid(std::max<qsizetype>(0, i - 20), 60).toStdString() + "|" + up.mid(std::max<qsizetype>(0, i - 20), 60).toStdString() + "@" + std::to_string(i); }();
 }
 
 TEST_F(TextMenusTest, JumpToLineNumber)

@@ -165,3 +165,21 @@ TEST(BlockLineSearch, FindsBlockNumberOrNothing)
         EXPECT_EQ(search.result(), c.line) << c.number;
     }
 }
+
+TEST(FormatRun, OtherWalkersBetweenStepsDoNotMoveIt)
+{
+    // The interpreter walks the same lines between two pieces of a command.
+    const QByteArray program = "N5 G0\r\n\r\ng1 x1\r\nGOTO5\r\n(c)\r\nm30\r\n";
+    for (const FormatCommand command : {FormatCommand::Renumber, FormatCommand::UpperCase,
+                                        FormatCommand::RemoveEmptyLines}) {
+        const QByteArray expected = run(program, command, renumbering(RenumberSettings::All, 10, 10));
+        TextLineSource source(program);
+        FormatRun r(source, command, kRound, renumbering(RenumberSettings::All, 10, 10), program.size());
+        while (!r.step(1)) {
+            source.FirstLine();
+            source.NextLine();
+            source.NextLine();
+        }
+        EXPECT_EQ(source.text(), expected) << int(command);
+    }
+}

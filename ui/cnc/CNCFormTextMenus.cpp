@@ -2,6 +2,8 @@
 
 #include "ui/cnc/CNCForm.h"
 
+#include "ui/cnc/BackplotPage.h"
+#include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/DncMenu.h"
 #include "ui/cnc/FormatMenu.h"
 #include "ui/cnc/MachineMenu.h"
@@ -24,6 +26,13 @@ void CNCForm::buildFormatAndDncMenus(bool dnc)
             if (a->data().toString() == QStringLiteral("An Position in Datei springen..."))
                 before = a;
         editMenu_->insertAction(before, format_->jumpItem());
+        // A drawing made while the command rewrote the text is out of date.
+        connect(format_, &FormatMenu::changed, this, [this] {
+            if (page_->run()->running())
+                page_->run()->stop();
+            if (autoRefresh_->isChecked())
+                page_->refreshSoon(false);
+        });
         return;
     }
     DncHost host;

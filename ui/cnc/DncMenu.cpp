@@ -5,6 +5,7 @@
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
 #include "ui/cnc/PortSettingsDialog.h"
+#include "ui/cnc/ProgramLock.h"
 #include "ui/editor/TextEditorLF.h"
 #include "ui/frame/TranslateAll.h"
 #include "ui/frame/UserPrompts.h"
@@ -44,6 +45,7 @@ DncMenu::DncMenu(QMenu* menu, TTextEditorLF* editor, DncHost host, QObject* pare
 
 DncMenu::~DncMenu()
 {
+    lock_.reset();
     delete sender_;
     delete receiver_;
 }
@@ -139,7 +141,7 @@ void DncMenu::send()
     }
     sender_ = sender;
     // The text is read while it goes out: it stays as it is until then.
-    editor_->setEnabled(false);
+    lock_ = std::make_unique<ProgramLock>(editor_);
     TextTable& texts = *host_.texts;
     openProgress(texts.Translate(u"Senden"), texts.Translate(u"Abbrechen"));
     auto show = [this, sender, &texts] {
@@ -154,7 +156,7 @@ void DncMenu::send()
     connect(sender, &DncSender::progressed, this, show);
     connect(sender, &DncSender::finished, this, [this, sender](bool ok) {
         closeProgress();
-        editor_->setEnabled(true);
+        lock_.reset();
         sender_ = nullptr;
         sender->deleteLater();
         if (!ok && sender->error().kind != DncError::Cancelled)
@@ -177,7 +179,7 @@ void DncMenu::receive()
         return;
     }
     receiver_ = receiver;
-    editor_->setEnabled(false);
+    lock_ = std::make_unique<ProgramLock>(editor_);
     TextTable& texts = *host_.texts;
     openProgress(texts.Translate(u"Empfangen"), texts.Translate(u"Empfang beenden"));
     progressBar_->setRange(0, 0);
@@ -188,7 +190,7 @@ void DncMenu::receive()
     });
     connect(receiver, &DncReceiver::finished, this, [this, receiver](bool ok) {
         closeProgress();
-        editor_->setEnabled(true);
+        lock_.reset();
         receiver_ = nullptr;
         receiver->deleteLater();
         // What arrived is kept, also when the line broke off.

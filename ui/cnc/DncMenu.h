@@ -7,8 +7,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class PortSettingsDialog;
+class ProgramLock;
 class QDialog;
 class QLabel;
 class QMenu;
@@ -72,4 +74,5 @@ private:
     QProgressBar* progressBar_ = nullptr;
     QPointer<DncSender> sender_;
     QPointer<DncReceiver> receiver_;
+    std::unique_ptr<ProgramLock> lock_;
 };

@@ -2,6 +2,7 @@
 
 #include "texttable/TextTable.h"
 #include "ui/cnc/FormatDialogs.h"
+#include "ui/cnc/ProgramLock.h"
 #include "ui/editor/LongRun.h"
 #include "ui/editor/TextEditorLF.h"
 #include "ui/frame/TranslateAll.h"
@@ -90,12 +91,11 @@ void FormatMenu::renumber()
 void FormatMenu::start(const QString& title, std::function<bool()> step, std::function<int()> progress,
                        std::function<void(bool)> finish)
 {
-    // Typing into the text while a command walks it would move the lines
-    // under it.
-    editor_->setEnabled(false);
+    // An edit while a command walks the text would move the lines under it.
+    auto lock = std::make_shared<ProgramLock>(editor_);
     auto* run = new LongRun(editor_, title, std::move(step), std::move(progress),
-                            [this, finish = std::move(finish)](bool cancelled) {
-                                editor_->setEnabled(true);
+                            [this, lock, finish = std::move(finish)](bool cancelled) {
+                                lock->release();
                                 editor_->setFocus();
                                 finish(cancelled);
                             });
@@ -150,11 +150,14 @@ void FormatMenu::jumpTo(qint64 n, bool blockNumbers)
     auto progress = [this, size] { return int(std::min<qint64>(1000, editor_->lpos() * 1000 / size)); };
     // Editor line n (from 1), walked to in pieces.
     auto walkTo = [this](qint64 line) {
-        return [this, line] {
-            for (qint64 k = 0; k < kLinesPerStep; ++k)
-                if (editor_->alinenr() >= line || !editor_->NextLine())
-                    return true;
-            return false;
+        auto at = std::make_shared<std::pair<qint64, qint64>>(0, -1);
+        return [this, line, at] {
+            editor_->resumeAt(at->first, at->second);
+            bool done = false;
+            for (qint64 k = 0; k < kLinesPerStep && !done; ++k)
+                done = editor_->alinenr() >= line || !editor_->NextLine();
+            *at = {editor_->lpos(), editor_->alinenr()};
+            return done;
         };
     };
     auto markIfThere = [this](qint64 line) {
