@@ -60,10 +60,18 @@ std::unique_ptr<QSerialPort> openedPort(const PortSettings& settings, DncError* 
 }
 
 // An error that ends a transfer; a time-out of a single read or write does not.
-bool portFailed(const QSerialPort& port)
+// A write that finds the line paused by the far end (XOFF) is told to try
+// again later; that is no failure either.
+bool portFailed(QSerialPort& port)
 {
     const QSerialPort::SerialPortError e = port.error();
-    return e != QSerialPort::NoError && e != QSerialPort::TimeoutError;
+    if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError)
+        return false;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        port.clearError();
+        return false;
+    }
+    return true;
 }
 
 } // namespace

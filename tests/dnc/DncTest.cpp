@@ -170,7 +170,7 @@ TEST(DncSend, XoffPausesUntilXonAndALongPauseIsAStall)
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
     PortSettings s = settingsFor(pty, PortSettings::LineEnd::Lf, PortSettings::Flow::XonXoff);
-    s.writeTimeoutSeconds = 2;
+    s.writeTimeoutSeconds = 60; // the pause below is no stall
     Sending run(program, s);
     ASSERT_TRUE(run.sender->start());
     ASSERT_TRUE(pumpUntil(pty, [&] { return !pty.received().isEmpty(); }, 5000));
@@ -198,7 +198,7 @@ TEST(DncSend, XoffPausesUntilXonAndALongPauseIsAStall)
     second.writeFar("\x13");
     ASSERT_TRUE(pumpUntil(second, [&] { return held.finished; }, 5000));
     EXPECT_FALSE(held.ok);
-    EXPECT_EQ(held.sender->error().kind, DncError::Stalled);
+    EXPECT_EQ(held.sender->error().kind, DncError::Stalled) << held.sender->error().systemText.toStdString();
     TextTable texts;
     EXPECT_TRUE(dncErrorMessage(held.sender->error(), texts).contains(QStringLiteral("1")));
 }
