@@ -2,6 +2,7 @@
 
 #include "AppSetup.h"
 #include "cnc/BatchCommands.h"
+#include "dnc/StoredPortSettings.h"
 #include "dxf/DxfInfo.h"
 #include "dxf/DxfPdf.h"
 #include "engraving/VCarveCommand.h"
@@ -50,7 +51,7 @@ int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly
     return 0;
 }
 
-const std::array<CommandRow, 14> kCommands{{
+const std::array<CommandRow, 15> kCommands{{
     {"--help", "--help", "Show this help.",
      [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
     {"--version", "--version", "Show the program version.",
@@ -107,6 +108,14 @@ const std::array<CommandRow, 14> kCommands{{
      "Print a DXF drawing's model (or --layout NAME) to PDF. Options: --scale MM_PER_UNIT (default: fit the "
      "page), --margin MM, --paper A4|A3|Letter|..., --landscape.",
      [](const QStringList& args, QTextStream& out, QTextStream& err) { return runDxfPdf(args, out, err); }},
+    {"--dnc-send", "--dnc-send PROGRAM DEVICE",
+     "Send a program through a serial port; exit code 0 only when every byte went out. Options (default: the "
+     "stored port settings): --baud N, --data-bits 6|7|8, --parity none|even|odd|mark|space, --stop-bits 1|2, "
+     "--line-end crlf|lf|cr|none, --flow none|rtscts|xonxoff.",
+     [](const QStringList& args, QTextStream& out, QTextStream& err) {
+         const auto setup = AppSetup::load();
+         return runDncSend(args, *setup->settings, setup->folders, setup->texts, out, err);
+     }},
 }};
 
 int printHelp(QTextStream& out)

@@ -1,5 +1,7 @@
 #include "common/LineSource.h"
 
+#include <algorithm>
+
 bool LineSource::GetLinenr(qint64 n)
 {
     FirstLine();
@@ -8,6 +10,22 @@ bool LineSource::GetLinenr(qint64 n)
             return false;
     }
     return alinenr() == n;
+}
+
+void LineSource::resumeAt(qint64 pos, qint64 line)
+{
+    if (lpos() == pos && alinenr() == line)
+        return;
+    FirstLine();
+    while (lpos() < pos && NextLine()) {
+    }
+}
+
+void TextLineSource::resumeAt(qint64 pos, qint64 line)
+{
+    lpos_ = olpos_ = std::clamp<qint64>(pos, 0, text_.size());
+    alinenr_ = line;
+    line_.clear();
 }
 
 TextLineSource::TextLineSource(QByteArray text) : text_(std::move(text)) {}

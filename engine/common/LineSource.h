@@ -25,6 +25,10 @@ public:
     // Iterates from the first line until alinenr() == n; false if the text
     // has fewer lines.
     virtual bool GetLinenr(qint64 n);
+    // Puts the iterator where an earlier walk stopped, so that the next
+    // NextLine() reads from pos as line number line + 1. Walks that take
+    // turns with others (a text command beside the interpreter) resume so.
+    virtual void resumeAt(qint64 pos, qint64 line);
 
     virtual const QByteArray& line() const = 0;
     virtual qint64 alinenr() const = 0;
@@ -55,6 +59,7 @@ public:
     void FirstLine() override;
     bool NextLine() override;
     bool PrevLine() override;
+    void resumeAt(qint64 pos, qint64 line) override;
 
     const QByteArray& line() const override { return line_; }
     qint64 alinenr() const override { return alinenr_; }

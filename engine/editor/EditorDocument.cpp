@@ -137,9 +137,10 @@ QByteArray EditorDocument::selectedBytes()
     return mem_->getdata(selStart(), selEnd() - selStart());
 }
 
-void EditorDocument::edited()
+void EditorDocument::edited(bool keepCache)
 {
-    invalidateCache();
+    if (!keepCache)
+        invalidateCache();
     changed = true;
     if (onEdited)
         onEdited();
@@ -338,20 +339,9 @@ void EditorDocument::replaceAt(qint64 at, qint64 len, QByteArrayView replacement
 {
     at = std::clamp<qint64>(at, 0, size());
     len = std::clamp<qint64>(len, 0, size() - at);
-    const QByteArray removed = mem_->getdata(at, len);
-    undo_.StartUndoGroup();
-    if (len > 0) {
-        undo_.recordRangeDeletion(at, removed, posy_);
-        mem_->deletedata(at, len);
-    }
-    if (!replacement.isEmpty()) {
-        undo_.recordInsertion(at, replacement, posy_);
-        mem_->insertdata(at, replacement);
-    }
-    undo_.EndUndoGroup();
-    shiftPositions(at, len, replacement.size());
+    replaceBytes(at, len, replacement);
     setSelection(at, at + replacement.size());
-    edited();
+    edited(true);
 }
 
 bool EditorDocument::replaceNext(QByteArrayView pattern, QByteArrayView replacement, bool caseSensitive,

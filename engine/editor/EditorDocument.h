@@ -82,6 +82,8 @@ public:
     bool CanRedo() const { return undo_.CanRedo(); }
     void setOnlyOneStep(bool one) { undo_.onlyonestep = one; }
     const UndoList& undoList() const { return undo_; }
+    // Forgets what could be redone (a cancelled command that was taken back).
+    void discardRedo() { undo_.FreeUndoneUndos(); }
     void StartUndoGroup() { undo_.StartUndoGroup(); }
     void EndUndoGroup() { undo_.EndUndoGroup(); }
 
@@ -111,6 +113,7 @@ public:
     void FirstLine() override;
     bool NextLine() override;
     bool PrevLine() override;
+    void resumeAt(qint64 pos, qint64 line) override;
     const QByteArray& line() const override { return line_; }
     qint64 alinenr() const override { return alinenr_; }
     qint64 olpos() const override { return olpos_; }
@@ -124,7 +127,8 @@ public:
     std::function<void()> onEdited;
 
 private:
-    void edited();
+    // keepCache: the change kept the line window up to date.
+    void edited(bool keepCache = false);
     // Keeps positions after an edit at pos pointing at the same bytes.
     void shiftPositions(qint64 pos, qint64 removed, qint64 inserted);
     void clampPositions();
@@ -132,7 +136,10 @@ private:
 
     // A window of the document kept for the line iterator.
     int cachedByte(qint64 pos, bool forward);
-    void invalidateCache() { cachePos_ = -1; }
+    void invalidateCache() { cachePos_ = -1; cacheValidFrom_ = 0; }
+    // Replaces len bytes at from, recorded for undo; inside an update
+    // bracket as part of the bracket's compact patch.
+    void replaceBytes(qint64 from, qint64 len, QByteArrayView replacement);
 
     qint64 blockSize_;
     std::unique_ptr<BlockStore> mem_;
@@ -149,6 +156,8 @@ private:
     qint64 olpos_ = 0;
     qint64 lpos_ = 0;
     qint64 cachePos_ = -1;
+    // cache_ before this index lies in replaced text.
+    qint64 cacheValidFrom_ = 0;
     QByteArray cache_;
 };
 

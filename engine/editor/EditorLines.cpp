@@ -6,17 +6,18 @@
 #include <algorithm>
 
 namespace {
-// Small, because every change of the text drops it.
-constexpr qint64 kCacheBytes = 4096;
+// A window of the text the line walk reads through; replacing lines keeps it.
+constexpr qint64 kCacheBytes = 64 * 1024;
 }
 
 int EditorDocument::cachedByte(qint64 pos, bool forward)
 {
     if (pos < 0 || pos >= size())
         return -1;
-    if (cachePos_ < 0 || pos < cachePos_ || pos >= cachePos_ + cache_.size()) {
+    if (cachePos_ < 0 || pos < cachePos_ + cacheValidFrom_ || pos >= cachePos_ + cache_.size()) {
         cachePos_ = forward ? pos : std::max<qint64>(0, pos - kCacheBytes + 1);
         cache_ = mem_->getdata(cachePos_, kCacheBytes);
+        cacheValidFrom_ = 0;
     }
     return static_cast<unsigned char>(cache_[pos - cachePos_]);
 }
@@ -56,6 +57,13 @@ bool EditorDocument::NextLine()
     return true;
 }
 
+void EditorDocument::resumeAt(qint64 pos, qint64 line)
+{
+    lpos_ = olpos_ = std::clamp<qint64>(pos, 0, size());
+    alinenr_ = line;
+    line_.clear();
+}
+
 bool EditorDocument::PrevLine()
 {
     if (alinenr_ <= 0 || olpos_ <= 0)
@@ -85,40 +93,66 @@ bool EditorDocument::PrevLine()
     return true;
 }
 
+void EditorDocument::replaceBytes(qint64 from, qint64 len, QByteArrayView replacement)
+{
+    const QByteArray removed = mem_->getdata(from, len);
+    // Only the bytes that differ are rewritten in the store.
+    qint64 prefix = 0;
+    const qint64 common = std::min<qint64>(removed.size(), replacement.size());
+    while (prefix < common && removed[prefix] == replacement[prefix])
+        ++prefix;
+    qint64 suffix = 0;
+    while (suffix < common - prefix
+           && removed[removed.size() - 1 - suffix] == replacement[replacement.size() - 1 - suffix])
+        ++suffix;
+    if (updating_ > 0) {
+        undo_.recordReplacement(from, removed, replacement, posy_);
+    } else {
+        undo_.StartUndoGroup();
+        if (len > 0)
+            undo_.recordRangeDeletion(from, removed, posy_);
+        if (!replacement.isEmpty())
+            undo_.recordInsertion(from, replacement, posy_);
+        undo_.EndUndoGroup();
+    }
+    const qint64 removedMiddle = len - prefix - suffix;
+    const QByteArrayView inserted = replacement.sliced(prefix, replacement.size() - prefix - suffix);
+    if (removedMiddle > 0)
+        mem_->deletedata(from + prefix, removedMiddle);
+    if (!inserted.isEmpty())
+        mem_->insertdata(from + prefix, inserted);
+    shiftPositions(from, len, replacement.size());
+    // The bytes after the replaced ones only moved: the line window stays
+    // valid behind them, so a pass over the program reads it once.
+    if (cachePos_ >= 0 && from >= cachePos_ && from + len <= cachePos_ + cache_.size()) {
+        const qint64 keepFrom = from + len - cachePos_;
+        cachePos_ += replacement.size() - len;
+        cacheValidFrom_ = std::max(cacheValidFrom_, keepFrom);
+    } else {
+        invalidateCache();
+    }
+}
+
 void EditorDocument::ReplaceLine(const QByteArray& text)
 {
     const QByteArray replacement = text + "\r\n";
     const qint64 from = olpos_;
-    const qint64 len = lpos_ - olpos_;
-    const QByteArray removed = mem_->getdata(from, len);
-    undo_.StartUndoGroup();
-    if (len > 0) {
-        undo_.recordRangeDeletion(from, removed, posy_);
-        mem_->deletedata(from, len);
-    }
-    undo_.recordInsertion(from, replacement, posy_);
-    mem_->insertdata(from, replacement);
-    undo_.EndUndoGroup();
-    shiftPositions(from, len, replacement.size());
+    replaceBytes(from, lpos_ - olpos_, replacement);
     lpos_ = from + replacement.size();
     line_ = text;
-    edited();
+    edited(true);
 }
 
 void EditorDocument::DeleteLine()
 {
     const qint64 from = olpos_;
     const qint64 len = lpos_ - olpos_;
-    if (len > 0) {
-        const QByteArray removed = mem_->getdata(from, len);
-        undo_.recordRangeDeletion(from, removed, posy_);
-        mem_->deletedata(from, len);
-        shiftPositions(from, len, 0);
-    }
+    if (len > 0)
+        replaceBytes(from, len, {});
     lpos_ = from;
     line_.clear();
     if (len > 0)
-        edited();
+        edited(true);
 }
 
 void EditorDocument::MarkLine()

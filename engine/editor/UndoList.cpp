@@ -1,6 +1,7 @@
 #include "editor/UndoList.h"
 
 #include "editor/BlockStore.h"
+#include "editor/UndoPatch.h"
 
 void UndoList::clear()
 {
@@ -24,8 +25,8 @@ void UndoList::StartUndoGroup()
 
 void UndoList::EndUndoGroup()
 {
-    if (groupDepth_ > 0)
-        --groupDepth_;
+    if (groupDepth_ > 0 && --groupDepth_ == 0 && !records_.empty() && records_.back().kind == UndoRecord::Patch)
+        records_.back().bytes.squeeze();
 }
 
 UndoRecord& UndoList::add(qint32 kind, qint64 pos, qint64 top)
@@ -120,6 +121,27 @@ void UndoList::recordInsertion(qint64 pos, QByteArrayView inserted, qint64 top)
     add(UndoRecord::Insertion, pos, top).bytes = inserted.toByteArray();
 }
 
+void UndoList::recordReplacement(qint64 pos, QByteArrayView removed, QByteArrayView inserted, qint64 top)
+{
+    if (noundo)
+        return;
+    FreeUndoneUndos();
+    UndoRecord* last = mergeable(UndoRecord::Patch);
+    if (!last || groupDepth_ == 0 || pos < last->end) {
+        last = &add(UndoRecord::Patch, pos, top);
+        last->end = 0;
+    }
+    undoPatch::append(last->bytes, last->end, pos, removed, inserted);
+}
+
+qint64 UndoList::memoryBytes() const
+{
+    qint64 n = qint64(records_.capacity() * sizeof(UndoRecord));
+    for (const UndoRecord& r : records_)
+        n += r.bytes.capacity() + r.oldbytes.capacity();
+    return n;
+}
+
 std::optional<UndoList::Step> UndoList::Undo(BlockStore& mem)
 {
     if (!CanUndo())
@@ -139,6 +161,9 @@ std::optional<UndoList::Step> UndoList::Undo(BlockStore& mem)
         case UndoRecord::Overwrite:
             mem.setdata(r.pos, r.oldbytes);
             step.caret = r.pos;
+            break;
+        case UndoRecord::Patch:
+            step.caret = undoPatch::apply(mem, r.bytes, true);
             break;
         default:
             mem.insertdata(r.pos, r.bytes);
@@ -171,6 +196,9 @@ std::optional<UndoList::Step> UndoList::ReDo(BlockStore& mem)
         case UndoRecord::Overwrite:
             mem.setdata(r.pos, r.bytes);
             step.caret = r.pos + r.bytes.size();
+            break;
+        case UndoRecord::Patch:
+            step.caret = undoPatch::apply(mem, r.bytes, false);
             break;
         default:
             mem.deletedata(r.pos, r.bytes.size());

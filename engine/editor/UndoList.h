@@ -10,7 +10,11 @@ class BlockStore;
 
 // One byte-level edit as undo records it.
 struct UndoRecord {
-    enum Kind : qint32 { Insertion = 0, Overwrite = 1, Deletion = 2 };
+    // A patch holds many replacements of one forward pass through the text
+    // (a text command, "Alles ersetzen") packed into `bytes`, each trimmed to
+    // the bytes that really differ: the group costs about what changed, not
+    // a record per line.
+    enum Kind : qint32 { Insertion = 0, Overwrite = 1, Deletion = 2, Patch = 3 };
 
     quint32 group = 0;
     qint32 kind = Insertion;
@@ -24,6 +28,8 @@ struct UndoRecord {
     QByteArray bytes;
     // First displayed byte when the edit was made.
     qint64 top = 0;
+    // Patch: where its last replacement ends in the text after it.
+    qint64 end = 0;
 };
 
 // The editor's undo history. The editor records each edit before making it;
@@ -49,6 +55,9 @@ public:
     // A removed range or an inserted block: always a record of its own.
     void recordRangeDeletion(qint64 pos, QByteArrayView removed, qint64 top);
     void recordInsertion(qint64 pos, QByteArrayView inserted, qint64 top);
+    // Bytes at pos replaced by others. Replacements made front to back
+    // inside one group scope share one patch record.
+    void recordReplacement(qint64 pos, QByteArrayView removed, QByteArrayView inserted, qint64 top);
 
     // Records from `undone` on are redoable until the next recorded edit
     // discards them.
@@ -66,6 +75,8 @@ public:
     // Replays one group (or one record with onlyonestep) on mem.
     std::optional<Step> Undo(BlockStore& mem);
     std::optional<Step> ReDo(BlockStore& mem);
+    // Bytes the records hold (for figures).
+    qint64 memoryBytes() const;
 
     bool onlyonestep = false;
     // While set nothing is recorded.

@@ -58,10 +58,12 @@ void CncEditorWindow::buildMenus()
 {
     buildFileMenu();
     buildEditMenu();
+    buildFormatAndDncMenus(false);
     buildCalculateMenu();
     machine_ = new MachineMenu(menuBar()->addMenu(QStringLiteral("Maschine")));
     connect(machine_, &MachineMenu::changed, this, &CncEditorWindow::rerun);
     buildOptionsMenu();
+    buildFormatAndDncMenus(true);
     buildHelpMenu();
     for (QAction* a : menuBar()->actions())
         if (a->menu())

@@ -11,8 +11,10 @@
 struct AppContext;
 class ExpressionCalculatorDialog;
 class BackplotPage;
+class DncMenu;
 class DxfOptionsPage;
 class FileBrowserPage;
+class FormatMenu;
 class FormSettings;
 class MachineMenu;
 class ViewSettingsDialog;
@@ -57,6 +59,8 @@ public:
     DxfOptionsPage* dxfOptionsPage() const { return dxfOptions_; }
     MachineMenu* machine() const { return machine_; }
     QLabel* dialectLabel() const { return dialectLabel_; }
+    FormatMenu* formatMenu() const { return format_; }
+    DncMenu* dncMenu() const { return dnc_; }
     const QString& fileName() const { return afilename_; }
     bool isChanged() const { return changed_; }
     // A menu item by its German caption (tests, tool bar).
@@ -119,6 +123,7 @@ private:
     void buildCalculateMenu();
     void buildOptionsMenu();
     void buildHelpMenu();
+    void buildFormatAndDncMenus(bool dnc);
     void buildToolBar();
     void enableEditItems();
     void firstShow();
@@ -158,6 +163,8 @@ private:
     std::array<int, 5> portIndexes_{0, 5, 1, 0, 0};
     MachineMenu* machine_ = nullptr;
     QLabel* dialectLabel_ = nullptr;
+    FormatMenu* format_ = nullptr;
+    DncMenu* dnc_ = nullptr;
     CncDialogs dialogs_;
     std::unique_ptr<FormSettings> stored_;
     std::unique_ptr<QPrinter> printer_;

@@ -153,6 +153,7 @@ public:
     bool NextLine() override { return doc_.NextLine(); }
     bool PrevLine() override { return doc_.PrevLine(); }
     bool GetLinenr(qint64 n) override { return doc_.GetLinenr(n); }
+    void resumeAt(qint64 pos, qint64 line) override { doc_.resumeAt(pos, line); }
     const QByteArray& line() const override { return doc_.line(); }
     qint64 alinenr() const override { return doc_.alinenr(); }
     qint64 olpos() const override { return doc_.olpos(); }
