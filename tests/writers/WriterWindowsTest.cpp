@@ -381,7 +381,7 @@ TEST_F(PageWriters, NoProgressWindowStandsOverTheDialogsWhileTheyAreFilledIn)
 {
     delete writers;
     writers = nullptr;
-    auto* slow = new SlowlyAnsweredWriters(*context, *page, *windows);
+    auto* slow = new SlowlyAnsweredWriters(*context, *page, windows->writerLinks());
     for (QPushButton* button : {page->gcodeButton, page->essiButton}) {
         clickAndWait(*slow, button);
         EXPECT_TRUE(slow->progressOverDialog.isEmpty()) << slow->progressOverDialog.join(", ").toStdString();
