@@ -1,8 +1,8 @@
 #include "PageRig.h"
 #include "singleline/MlfFile.h"
-#include "ui/fonteditor/CentreLineEditorPage.h"
-#include "ui/fonteditor/CreateFontDialog.h"
-#include "ui/fonteditor/GlyphCanvas.h"
+#include "ui/singleline/CentreLineEditorPage.h"
+#include "ui/singleline/CreateFontDialog.h"
+#include "ui/singleline/GlyphCanvas.h"
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
 

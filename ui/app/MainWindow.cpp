@@ -11,7 +11,7 @@
 #include "ui/app/LanguageMenu.h"
 #include "ui/app/ProjectCommands.h"
 #include "ui/app/WindowSet.h"
-#include "ui/fonteditor/CentreLineEditorPage.h"
+#include "ui/singleline/CentreLineEditorPage.h"
 #include "ui/designer/DesignerPage.h"
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLineFonts.h"

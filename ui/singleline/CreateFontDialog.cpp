@@ -1,4 +1,4 @@
-#include "ui/fonteditor/CreateFontDialog.h"
+#include "ui/singleline/CreateFontDialog.h"
 
 #include "platform/font/FontResolver.h"
 #include "ui/widgets/DialogControls.h"

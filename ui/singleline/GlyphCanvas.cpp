@@ -1,4 +1,4 @@
-#include "ui/fonteditor/GlyphCanvas.h"
+#include "ui/singleline/GlyphCanvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
