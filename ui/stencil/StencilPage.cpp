@@ -94,7 +94,7 @@ QWidget* StencilPage::buildControls()
     grid.addWide(textBox);
     grid.addCaptioned("Schriftart:", fontCombo);
     grid.addCaptioned("Zeilenabstand:", lineSpacingSpin);
-    grid.addCaptioned("Spline Kurven teilen in", curveLinesCombo);
+    grid.addSubdivision(curveLinesCombo, "Linien");
     grid.addCaptioned("Bildschirm Schriftauflösung:", screenResolutionSpin);
     grid.addCaptioned("Ausgabe Schriftauflösung:", outputResolution);
     grid.addCaptioned("Breite des Stegs:", bridgeWidthSpin);

@@ -153,11 +153,11 @@ void ControlGrid::addCaptioned(const char* caption, QWidget* control)
 
 void ControlGrid::addUncaptioned(QWidget* control) { grid_->addWidget(control, row_++, 1, 1, 2); }
 
-void ControlGrid::addSubdivision(QComboBox* combo)
+void ControlGrid::addSubdivision(QComboBox* combo, const char* unit)
 {
     grid_->addWidget(label(panel_, "Spline Kurven teilen in"), row_, 0);
     grid_->addWidget(combo, row_, 1);
-    grid_->addWidget(label(panel_, "Linien/Kreisbögen"), row_++, 2);
+    grid_->addWidget(label(panel_, unit), row_++, 2);
 }
 
 void ControlGrid::finish()

@@ -47,7 +47,8 @@ public:
     // In the control column without a caption of its own.
     void addUncaptioned(QWidget* control);
     // "Spline Kurven teilen in" [choice] "Linien/Kreisbögen".
-    void addSubdivision(QComboBox* combo);
+    // The subdivision box between its caption and the unit after it.
+    void addSubdivision(QComboBox* combo, const char* unit = "Linien/Kreisbögen");
     // Closes the column: the rows keep to the top, the column to its width.
     void finish();
 
