@@ -136,6 +136,16 @@ TEST_F(StencilPageTest, BridgeValuesReachThePreviewOneSecondAfterTheLastChange)
     EXPECT_EQ(page.previewSettings().noBridges, QStringLiteral("O"));
 }
 
+TEST_F(StencilPageTest, ShowingThePageBuildsTheGlyphsAfresh)
+{
+    StencilPage page(*context);
+    page.cache().glyph(page.settings(), U'O');
+    ASSERT_EQ(page.cache().size(), 1u);
+    page.show();
+    // Only what the preview of the (empty) text needs is built again.
+    EXPECT_EQ(page.cache().size(), 0u);
+}
+
 TEST_F(StencilPageTest, DialogValuesAreKeptAndReachTheSettings)
 {
     {

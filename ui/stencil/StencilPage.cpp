@@ -258,3 +258,10 @@ void StencilPage::PrintBtnClick()
     print_->setStencil(cache_.get(), settings(), textLines());
     print_->exec();
 }
+
+void StencilPage::showEvent(QShowEvent* event)
+{
+    cache_->clear();
+    TextPage::showEvent(event);
+    repaintPreview();
+}

@@ -75,6 +75,9 @@ public:
 
 protected:
     void paintPreview(QImage& image) override;
+    // The page becoming the active tab starts the glyphs afresh, so a font
+    // installed or changed meanwhile is picked up.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildToolBar();
