@@ -1,6 +1,7 @@
 #include "writers/CommandLineJobs.h"
 
 #include "writers/StoredSettings.h"
+#include "writers/TextBounds.h"
 #include "writers/TrueTypeOutput.h"
 
 #include <algorithm>
@@ -14,21 +15,6 @@ constexpr int kMinResolution = 100;
 constexpr int kMaxResolution = 32000;
 // The divisor in force when nothing has set it.
 constexpr double kStartDivisor = 72;
-
-const char* problemText(ScaleProblem problem)
-{
-    switch (problem) {
-    case ScaleProblem::ZeroHeight:
-        return "the text has no height, so it cannot be scaled to the height asked for";
-    case ScaleProblem::ZeroWidth:
-        return "the text has no width, so it cannot be scaled to the width asked for";
-    case ScaleProblem::NotFinite:
-        return "the height and width asked for give no usable scale";
-    case ScaleProblem::None:
-        break;
-    }
-    return "";
-}
 
 TrueTypeText jobText(const CommandLineJob& job, const MainWindowValues& values)
 {
@@ -87,7 +73,7 @@ int runTrueTypeJob(const CommandLineJob& job, outline::FontEngineInterface& font
     if (saveTrueTypeGCode(fonts, text, settings, measureTrueType(fonts, text), job.outputFile, problem, &error))
         return 0;
     if (problem != ScaleProblem::None)
-        err << "lettrax: nothing written: " << problemText(problem) << Qt::endl;
+        err << "lettrax: nothing written: " << scaleProblemText(problem) << Qt::endl;
     else
         err << "lettrax: cannot create " << job.outputFile << ": " << error << Qt::endl;
     return 1;
