@@ -120,7 +120,7 @@ void DxfDrawing::undoAction(const taction& a)
     }
 }
 
-void DxfDrawing::Undo()
+void DxfDrawing::Undo(bool reread)
 {
     if (undos_.empty())
         return;
@@ -131,7 +131,8 @@ void DxfDrawing::Undo()
     // every position refers to the text as it was when it was recorded.
     for (auto it = u.actions.rbegin(); it != u.actions.rend(); ++it)
         undoAction(*it);
-    processdxf();
+    if (reread)
+        processdxf();
     SetChanged();
 }
 

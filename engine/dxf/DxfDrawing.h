@@ -64,7 +64,9 @@ public:
     const std::vector<tundo>& undos() const { return undos_; }
     bool canUndo() const { return !undos_.empty(); }
     // Takes the last operation back, re-reads and marks the drawing changed.
-    void Undo();
+    // Without reread the index is left as it is, for a caller that knows
+    // the operation changed nothing the index is built from.
+    void Undo(bool reread = true);
 
     // The next handle: maxhandle + 1, which becomes the new maxhandle.
     qint64 allocateHandle() { return ++index_.maxhandle; }

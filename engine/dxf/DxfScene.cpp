@@ -139,6 +139,39 @@ void DxfScene::rebuild(const DxfDrawing& drawing)
     }
 }
 
+bool DxfScene::refresh(const std::vector<int>& entities)
+{
+    if (!drawing_)
+        return false;
+    const auto& polys = drawing_->index().polys;
+    for (int i : entities) {
+        if (i < 0 || std::size_t(i) >= shapes_.size() || std::size_t(i) >= polys.size() || polys[std::size_t(i)].block >= 0)
+            return false;
+    }
+    tpoly p;
+    for (int i : entities) {
+        DxfShape& s = shapes_[std::size_t(i)];
+        const int insert = s.insert, viewport = s.viewport;
+        s = DxfShape();
+        drawing_->poly(i, p);
+        buildShape(i, p);
+        if (p.nonFinitePoints)
+            s.box.nonFinite = true;
+        // The references keep their slots.
+        if (insert >= 0 && s.insert >= 0 && s.insert != insert) {
+            inserts_[std::size_t(insert)] = std::move(inserts_.back());
+            inserts_.pop_back();
+            s.insert = insert;
+        }
+        if (viewport >= 0 && s.viewport >= 0 && s.viewport != viewport) {
+            viewports_[std::size_t(viewport)] = viewports_.back();
+            viewports_.pop_back();
+            s.viewport = viewport;
+        }
+    }
+    return true;
+}
+
 void DxfScene::buildShape(int i, const tpoly& p)
 {
     DxfShape& s = shapes_[std::size_t(i)];

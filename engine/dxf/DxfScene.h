@@ -116,6 +116,10 @@ public:
     DxfScene() = default;
     explicit DxfScene(const DxfDrawing& drawing) { rebuild(drawing); }
     void rebuild(const DxfDrawing& drawing);
+    // Rebuilds the shapes of these entities after edits of their values
+    // only (the index unchanged). False, with nothing done, when one of them
+    // belongs to a block, whose bounds would change too.
+    bool refresh(const std::vector<int>& entities);
 
     const DxfDrawing* drawing() const { return drawing_; }
     const std::vector<DxfShape>& shapes() const { return shapes_; }

@@ -1,0 +1,202 @@
+#include "dxfedit/DxfEditor.h"
+
+#include "dxf/DxfDrawing.h"
+#include "dxf/DxfNumbers.h"
+#include "dxf/DxfScene.h"
+
+#include "dxfedit/DxfEditTexts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Groups the reader's index pass takes from an entity (or a text it does not
+// know as a code at all): changing one needs a full re-read.
+bool indexGroup(int code)
+{
+    switch (code) {
+    case 0:
+    case 5:
+    case 8:
+    case 67:
+    case 69:
+    case 102:
+    case 105:
+    case 330:
+    case kNoGroupCode:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+const DxfPickIndex& DxfEditor::pickIndex()
+{
+    if (!index_.built() || index_.size() != d_.index().anzpoly())
+        index_.build(d_);
+    return index_;
+}
+
+void DxfEditor::reread()
+{
+    d_.processdxf();
+    scene_.rebuild(d_);
+    sceneChanged();
+}
+
+void DxfEditor::sceneChanged()
+{
+    scope_.rebuild(scene_, d_.tab);
+    index_.clear();
+}
+
+std::size_t DxfEditor::undoDepth() const { return d_.undos().size(); }
+
+std::optional<std::vector<int>> DxfEditor::valueOnlyEntities(std::size_t group) const
+{
+    const auto& undos = d_.undos();
+    if (group >= undos.size())
+        return std::nullopt;
+    const auto& polys = d_.index().polys;
+    std::vector<int> touched;
+    for (const taction& a : undos[group].actions) {
+        if (a.typ != 2)
+            return std::nullopt;
+        // The entity holding the line: the last one starting at or before it.
+        const auto it = std::upper_bound(polys.begin(), polys.end(), a.start,
+                                         [](int line, const DxfEntity& e) { return line < e.linefrom; });
+        if (it == polys.begin())
+            return std::nullopt;
+        const DxfEntity& e = *(it - 1);
+        if (a.start > e.linebis)
+            return std::nullopt;
+        const int codeLine = a.start - (a.start - e.linefrom) % 2;
+        if (indexGroup(dxfGroupCode(dxfTrim(d_.text().line(codeLine)))))
+            return std::nullopt;
+        if (codeLine == a.start && (a.ustrs.isEmpty() || indexGroup(dxfGroupCode(dxfTrim(a.ustrs.front())))))
+            return std::nullopt;
+        touched.push_back(int(it - 1 - polys.begin()));
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    return touched;
+}
+
+void DxfEditor::clearSelection()
+{
+    for (int i = 0; i < d_.index().anzpoly(); ++i) {
+        d_.entity(i).selected = false;
+        d_.entity(i).massselected = false;
+    }
+}
+
+void DxfEditor::refresh(const std::vector<int>& entities)
+{
+    clearSelection();
+    if (!scene_.refresh(entities))
+        scene_.rebuild(d_);
+    scope_.rebuild(scene_, d_.tab);
+    index_.update(d_, entities);
+}
+
+void DxfEditor::afterChange()
+{
+    d_.SetChanged();
+    if (const auto touched = valueOnlyEntities(undoDepth() - 1))
+        refresh(*touched);
+    else
+        reread();
+}
+
+void DxfEditor::undo()
+{
+    if (!d_.canUndo())
+        return;
+    if (const auto touched = valueOnlyEntities(undoDepth() - 1)) {
+        d_.Undo(false);
+        refresh(*touched);
+    } else {
+        d_.Undo(true);
+        scene_.rebuild(d_);
+        sceneChanged();
+    }
+}
+
+DxfPickResult DxfEditor::pick(const DxfView& view, double sx, double sy, bool shift)
+{
+    return dxfPick(d_, scope_, pickIndex(), view, sx, sy, shift);
+}
+
+bool DxfEditor::massSelect(DxfBox rect, bool shift) { return dxfMassSelect(d_, scope_, pickIndex(), rect, shift); }
+bool DxfEditor::selectAll() { return dxfSelectAll(d_, scope_); }
+bool DxfEditor::selectNone() { return dxfSelectNone(d_); }
+bool DxfEditor::anySelected() const { return dxfAnySelected(d_, scope_); }
+int DxfEditor::textAt(const DxfView& view, double sx, double sy)
+{
+    return dxfTextAt(d_, scope_, pickIndex(), view, sx, sy);
+}
+
+DxfSnapResult DxfEditor::snap(const DxfView& view, double sx, double sy, std::optional<DxfScreenXY> reference,
+                              bool noSnap)
+{
+    return dxfSnap(d_, scope_, pickIndex(), view, sx, sy, reference, noSnap);
+}
+
+DxfStatus DxfEditor::Loeschen()
+{
+    return run([&] { return dxfDeleteEntities(d_, selection()); });
+}
+
+DxfStatus DxfEditor::CopyObjects(double dx, double dy)
+{
+    return run([&] { return dxfCopyEntities(d_, selection(), dx, dy); });
+}
+
+DxfStatus DxfEditor::MoveObjects(double dx, double dy)
+{
+    return run([&] { return dxfMoveEntities(d_, selection(), dx, dy); });
+}
+
+DxfStatus DxfEditor::RotateObjects(DxfTransformMode mode, double px, double py, double tx, double ty)
+{
+    return run([&] { return dxfTransformEntities(d_, selection(), mode, px, py, tx, ty); });
+}
+
+DxfStatus DxfEditor::MakeArray(const DxfArraySpec& spec)
+{
+    return run([&] { return dxfMakeArray(d_, selection(), spec); });
+}
+
+DxfStatus DxfEditor::MovePoint(int entity, int grip, double dx, double dy)
+{
+    return run([&] { return dxfMovePoint(d_, entity, grip, dx, dy); });
+}
+
+DxfStatus DxfEditor::setViewport(int entity, const DxfViewportValues& values)
+{
+    return run([&] { return dxfSetViewportValues(d_, entity, values); });
+}
+
+DxfStatus DxfEditor::ChangeText(int entity, const QStringList& lines)
+{
+    return run([&] { return dxfChangeText(d_, entity, lines); });
+}
+
+DxfStatus DxfEditor::rotateBy(double px, double py, double degreesClockwise)
+{
+    if (!std::isfinite(degreesClockwise))
+        return DxfStatus::failure(dxfedittexts::kBadAngle);
+    const double a = -std::fmod(degreesClockwise, 360.0) * std::numbers::pi / 180;
+    return RotateObjects(DxfTransformMode::Rotate, px, py, px + std::cos(a), py + std::sin(a));
+}
+
+DxfStatus DxfEditor::scaleBy(double px, double py, double factor)
+{
+    if (!(factor > 0) || !std::isfinite(factor))
+        return DxfStatus::failure(dxfedittexts::kBadScale);
+    return RotateObjects(DxfTransformMode::Scale, px, py, px + factor, py);
+}

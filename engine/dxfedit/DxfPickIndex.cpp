@@ -1,0 +1,156 @@
+#include "dxfedit/DxfPickIndex.h"
+
+#include "dxf/DxfDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+void DxfTabPoints::read(const DxfDrawing& d, int i)
+{
+    d.poly(i, poly);
+    // Members of a layout block are drawn with the block's base point at
+    // the origin.
+    dx = poly.isblock ? -poly.blockbasex : 0;
+    dy = poly.isblock ? -poly.blockbasey : 0;
+}
+
+void DxfPickIndex::clear()
+{
+    boxes_.clear();
+    cells_.clear();
+    large_.clear();
+    inLarge_.clear();
+    built_ = false;
+}
+
+DxfBox DxfPickIndex::boxOf(const DxfTabPoints& t)
+{
+    DxfBox box;
+    t.poly.ps.forEach([&](int, const Tmypoi& q) { box.add(t.x(q), t.y(q)); });
+    for (const Tmypoi& q : t.poly.snap)
+        box.add(t.x(q), t.y(q));
+    return box;
+}
+
+void DxfPickIndex::build(const DxfDrawing& d)
+{
+    clear();
+    const int n = d.index().anzpoly();
+    boxes_.resize(std::size_t(n));
+    inLarge_.assign(std::size_t(n), 0);
+    DxfTabPoints t;
+    DxfBox all;
+    for (int i = 0; i < n; ++i) {
+        t.read(d, i);
+        boxes_[std::size_t(i)] = boxOf(t);
+        all.add(boxes_[std::size_t(i)]);
+    }
+    // About one entity per cell; the grid covers the drawing's extents and
+    // its border cells hold whatever lies beyond.
+    const int side = std::clamp(int(std::sqrt(double(std::max(n, 1)))), 1, 2048);
+    if (all.valid) {
+        minx_ = all.minx;
+        miny_ = all.miny;
+        const double span = std::max(all.maxx - all.minx, all.maxy - all.miny);
+        cell_ = span > 0 && std::isfinite(span) ? span / side : 1;
+        if (!(cell_ > 0) || !std::isfinite(cell_))
+            cell_ = 1;
+    }
+    nx_ = ny_ = side;
+    cells_.assign(std::size_t(nx_) * std::size_t(ny_), {});
+    for (int i = 0; i < n; ++i)
+        insert(i);
+    built_ = true;
+}
+
+DxfPickIndex::CellRange DxfPickIndex::cellsOf(const DxfBox& box) const
+{
+    CellRange r;
+    if (!box.valid)
+        return r;
+    auto cx = [&](double x) {
+        const double c = std::floor((x - minx_) / cell_);
+        return int(std::clamp(c, 0.0, double(nx_ - 1)));
+    };
+    auto cy = [&](double y) {
+        const double c = std::floor((y - miny_) / cell_);
+        return int(std::clamp(c, 0.0, double(ny_ - 1)));
+    };
+    r.x0 = cx(box.minx);
+    r.x1 = cx(box.maxx);
+    r.y0 = cy(box.miny);
+    r.y1 = cy(box.maxy);
+    return r;
+}
+
+void DxfPickIndex::insert(int i)
+{
+    const CellRange r = cellsOf(boxes_[std::size_t(i)]);
+    if (r.count() > kMaxCellsPerEntity) {
+        large_.push_back(i);
+        inLarge_[std::size_t(i)] = 1;
+        return;
+    }
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x)
+            cells_[std::size_t(y) * std::size_t(nx_) + std::size_t(x)].push_back(i);
+}
+
+void DxfPickIndex::remove(int i)
+{
+    if (inLarge_[std::size_t(i)]) {
+        large_.erase(std::find(large_.begin(), large_.end(), i));
+        inLarge_[std::size_t(i)] = 0;
+        return;
+    }
+    const CellRange r = cellsOf(boxes_[std::size_t(i)]);
+    for (int y = r.y0; y <= r.y1; ++y) {
+        for (int x = r.x0; x <= r.x1; ++x) {
+            auto& cell = cells_[std::size_t(y) * std::size_t(nx_) + std::size_t(x)];
+            const auto it = std::find(cell.begin(), cell.end(), i);
+            if (it != cell.end()) {
+                *it = cell.back();
+                cell.pop_back();
+            }
+        }
+    }
+}
+
+void DxfPickIndex::update(const DxfDrawing& d, const std::vector<int>& entities)
+{
+    if (!built_)
+        return;
+    DxfTabPoints t;
+    for (int i : entities) {
+        if (i < 0 || i >= size())
+            continue;
+        remove(i);
+        t.read(d, i);
+        boxes_[std::size_t(i)] = boxOf(t);
+        insert(i);
+    }
+}
+
+void DxfPickIndex::candidates(const DxfBox& query, std::vector<int>& out) const
+{
+    out.clear();
+    if (!query.valid)
+        return;
+    seen_.resize(boxes_.size(), 0);
+    auto take = [&](int i) {
+        if (!seen_[std::size_t(i)] && boxes_[std::size_t(i)].intersects(query)) {
+            seen_[std::size_t(i)] = 1;
+            out.push_back(i);
+        }
+    };
+    const CellRange r = cellsOf(query);
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (int i : cells_[std::size_t(y) * std::size_t(nx_) + std::size_t(x)])
+                take(i);
+    for (int i : large_)
+        take(i);
+    for (int i : out)
+        seen_[std::size_t(i)] = 0;
+    std::sort(out.begin(), out.end());
+}

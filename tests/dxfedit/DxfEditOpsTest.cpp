@@ -1,0 +1,381 @@
+#include "DxfEditFixture.h"
+
+#include "dxf/DxfViewports.h"
+#include "dxf/DxfWriter.h"
+#include "dxfedit/DxfEditTexts.h"
+
+#include <cmath>
+#include <limits>
+
+// The operations as text edits: the lines they must change, the lines they
+// must leave alone, undo, and what other programs make of the result.
+
+using namespace edittest;
+
+namespace {
+
+QByteArray circle(const char* handle, const char* x, const char* y, const char* r)
+{
+    return lines({"  0", "CIRCLE", "  5", handle, "  8", "0", " 10", x, " 20", y, " 30", "0", " 40", r});
+}
+
+QByteArray arc(const char* handle, const char* x, const char* y, const char* r, const char* a1, const char* a2)
+{
+    return lines({"  0", "ARC", "  5", handle, "  8", "0", " 10", x, " 20", y, " 30", "0", " 40", r, " 50", a1, " 51",
+                  a2});
+}
+
+QByteArray ellipse()
+{
+    return lines({"  0", "ELLIPSE", "  5", "30", "  8", "0", " 10", "5", " 20", "5", " 30", "0", " 11", "4", " 21", "0",
+                  " 31", "0", " 40", "0.5", " 41", "0", " 42", "6.283185307179586"});
+}
+
+// Lines of a and b that differ, by index; both must have the same length.
+std::vector<int> changedLines(const QByteArray& a, const QByteArray& b)
+{
+    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+    EXPECT_EQ(la.size(), lb.size());
+    std::vector<int> out;
+    for (qsizetype k = 0; k < std::min(la.size(), lb.size()); ++k)
+        if (la[k] != lb[k])
+            out.push_back(int(k));
+    return out;
+}
+
+} // namespace
+
+TEST(DxfMove, EllipseKeepsItsAxisAndOnlyPointLinesChange)
+{
+    Editing e(drawing(ellipse() + line("31", "0", "0", "1", "1")));
+    const QByteArray before = e.bytes();
+    e.select({0});
+    ASSERT_TRUE(e.editor->MoveObjects(2, -3).ok);
+    EXPECT_EQ(real(e.d, 0, "10"), 7);
+    EXPECT_EQ(real(e.d, 0, "20"), 2);
+    EXPECT_EQ(value(e.d, 0, "11"), "4");
+    EXPECT_EQ(value(e.d, 0, "21"), "0");
+    // Exactly the two value lines of the centre, the line untouched.
+    const int from = e.d.index().polys[0].linefrom;
+    EXPECT_EQ(changedLines(before, e.bytes()), (std::vector<int>{from + 7, from + 9}));
+    // The re-read left nothing selected.
+    EXPECT_FALSE(e.editor->anySelected());
+    e.editor->undo();
+    EXPECT_EQ(e.bytes(), before);
+}
+
+TEST(DxfTransform, MirrorRotateScaleCases)
+{
+    struct Case {
+        const char* name;
+        QByteArray entity;
+        DxfTransformMode mode;
+        double px, py, tx, ty;
+        std::vector<std::pair<const char*, double>> want; // code, value (codes after a swap named by their new code)
+    };
+    const Case cases[] = {
+        // Mirrored across the vertical through its centre: start and end
+        // reflected and exchanged, so it stays the arc on the other side.
+        {"arc mirror", arc("40", "10", "0", "5", "0", "90"), DxfTransformMode::Mirror, 10, 0, 10, 1,
+         {{"10", 10}, {"20", 0}, {"40", 5}, {"50", 450}, {"51", 540}}},
+        {"circle scale", circle("41", "3", "4", "2"), DxfTransformMode::Scale, 3, 4, 5, 4,
+         {{"10", 3}, {"20", 4}, {"40", 4}}},
+        {"circle scale about origin", circle("42", "3", "4", "2"), DxfTransformMode::Scale, 0, 0, 0, 3,
+         {{"10", 9}, {"20", 12}, {"40", 6}}},
+        {"line rotate", line("43", "1", "0", "2", "0"), DxfTransformMode::Rotate, 0, 0, 0, 5,
+         {{"10", 0}, {"20", 1}, {"11", 0}, {"21", 2}}},
+        {"arc rotate", arc("44", "1", "0", "1", "10", "20"), DxfTransformMode::Rotate, 0, 0, -1, 0,
+         {{"10", -1}, {"20", 0}, {"50", 190}, {"51", 200}}},
+        {"ellipse scale keeps ratio", ellipse(), DxfTransformMode::Scale, 0, 0, 2, 0,
+         {{"10", 10}, {"11", 8}, {"40", 0.5}}},
+    };
+    for (const Case& c : cases) {
+        Editing e(drawing(c.entity));
+        e.select({0});
+        ASSERT_TRUE(e.editor->RotateObjects(c.mode, c.px, c.py, c.tx, c.ty).ok) << c.name;
+        for (const auto& [code, want] : c.want)
+            EXPECT_NEAR(real(e.d, 0, code), want, 1e-9) << c.name << " group " << code;
+    }
+}
+
+TEST(DxfTransform, MirrorGivesEllipseAndTextTheirExtrusionInTheSameUndoStep)
+{
+    Editing e(drawing(ellipse()));
+    const QByteArray before = e.bytes();
+    e.select({0});
+    ASSERT_TRUE(e.editor->RotateObjects(DxfTransformMode::Mirror, 0, 0, 0, 1).ok);
+    EXPECT_EQ(real(e.d, 0, "10"), -5);
+    EXPECT_EQ(real(e.d, 0, "11"), -4);
+    EXPECT_EQ(value(e.d, 0, "230"), "-1");
+    EXPECT_EQ(e.d.undos().size(), 1u);
+    e.editor->undo();
+    EXPECT_EQ(e.bytes(), before);
+}
+
+TEST(DxfTransform, BadInputChangesNothing)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        DxfTransformMode mode;
+        double tx, ty;
+        const char16_t* message;
+    } const cases[] = {
+        {DxfTransformMode::Scale, 0, 0, dxfedittexts::kBadScale},   // factor 0
+        {DxfTransformMode::Scale, nan, 0, dxfedittexts::kBadScale}, // not a number
+        {DxfTransformMode::Scale, 1e308, 1e308, dxfedittexts::kBadResult},
+        {DxfTransformMode::Scale, 1e300, 0, dxfedittexts::kBadResult}, // coordinates beyond doubles
+        {DxfTransformMode::Mirror, 0, 0, dxfedittexts::kBadAngle},
+        {DxfTransformMode::Rotate, nan, 1, dxfedittexts::kBadAngle},
+    };
+    for (const Case& c : cases) {
+        Editing e(drawing(circle("41", "3e10", "4", "2")));
+        const QByteArray before = e.bytes();
+        e.select({0});
+        const DxfStatus s = e.editor->RotateObjects(c.mode, 0, 0, c.tx, c.ty);
+        EXPECT_FALSE(s.ok);
+        EXPECT_EQ(s.message, QString::fromUtf16(c.message));
+        EXPECT_EQ(e.bytes(), before);
+        EXPECT_FALSE(e.d.canUndo());
+    }
+}
+
+TEST(DxfTransform, KeyboardAnglesAndFactors)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // A huge angle is still a direction: its remainder of a full turn.
+    for (double degrees : {90.0, 90.0 + 360 * 1e6, 1e308}) {
+        Editing e(drawing(arc("40", "1", "0", "1", "10", "20")));
+        e.select({0});
+        ASSERT_TRUE(e.editor->rotateBy(0, 0, degrees).ok) << degrees;
+        for (const char* code : {"10", "20", "50", "51"})
+            EXPECT_LT(value(e.d, 0, code).size(), 25) << code;
+        if (degrees == 90)
+            EXPECT_NEAR(real(e.d, 0, "20"), -1, 1e-12); // clockwise
+    }
+    for (double factor : {0.0, -2.0, nan, std::numeric_limits<double>::infinity()}) {
+        Editing e(drawing(circle("41", "3", "4", "2")));
+        const QByteArray before = e.bytes();
+        e.select({0});
+        const DxfStatus s = e.editor->scaleBy(0, 0, factor);
+        EXPECT_FALSE(s.ok) << factor;
+        EXPECT_EQ(s.message, QString::fromUtf16(dxfedittexts::kBadScale));
+        EXPECT_EQ(e.bytes(), before);
+    }
+    Editing e(drawing(circle("41", "3", "4", "2")));
+    e.select({0});
+    EXPECT_FALSE(e.editor->rotateBy(0, 0, nan).ok);
+    ASSERT_TRUE(e.editor->scaleBy(3, 4, 0.5).ok);
+    EXPECT_EQ(real(e.d, 0, "40"), 1);
+}
+
+TEST(DxfTransform, LoneCoordinatesAreLeftAsTheyAre)
+{
+    // A LINE without its 21 and with an unreadable 20.
+    Editing e(drawing(lines({"  0", "LINE", "  5", "50", "  8", "0", " 10", "1", " 20", "x", " 30", "0", " 11", "4",
+                             " 31", "0"})));
+    e.select({0});
+    ASSERT_TRUE(e.editor->RotateObjects(DxfTransformMode::Rotate, 0, 0, 0, 1).ok);
+    EXPECT_EQ(value(e.d, 0, "10"), "1");
+    EXPECT_EQ(value(e.d, 0, "11"), "4");
+    ASSERT_TRUE(e.editor->MoveObjects(1, 1).ok);
+    EXPECT_EQ(value(e.d, 0, "10"), "2");
+    EXPECT_EQ(value(e.d, 0, "20"), "x");
+    EXPECT_EQ(value(e.d, 0, "11"), "5");
+}
+
+TEST(DxfArray, ThreeByOneTurnedNinetyDegrees)
+{
+    Editing e(drawing(lines({"  0", "POINT", "  5", "60", "  8", "0", " 10", "0", " 20", "0", " 30", "0"})));
+    e.select({0});
+    DxfArraySpec spec;
+    spec.columns = 3;
+    spec.rows = 1;
+    spec.columnSpacing = 10;
+    spec.rotation = 90;
+    ASSERT_TRUE(e.editor->MakeArray(spec).ok);
+    ASSERT_EQ(e.d.index().anzpoly(), 3);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_NEAR(real(e.d, i, "10"), 0, 1e-9);
+        EXPECT_NEAR(real(e.d, i, "20"), 10 * i, 1e-9);
+        // New handles, code lines trimmed.
+        EXPECT_EQ(value(e.d, i, "5"), QByteArray::number(0x100 + i - 1, 16).toUpper());
+    }
+    EXPECT_EQ(e.d.undos().size(), 1u);
+}
+
+TEST(DxfArray, TooManyCopiesAreRefused)
+{
+    Editing e(drawing(circle("41", "0", "0", "1")));
+    const QByteArray before = e.bytes();
+    e.select({0});
+    DxfArraySpec spec;
+    spec.columns = 100000;
+    spec.rows = 100000;
+    const DxfStatus s = e.editor->MakeArray(spec);
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.message, QString::fromUtf16(dxfedittexts::kArrayTooLarge));
+    EXPECT_EQ(e.bytes(), before);
+    EXPECT_EQ(spec.copies(1), 100000LL * 100000 - 1);
+}
+
+TEST(DxfGrips, EveryKindOfGrip)
+{
+    struct Case {
+        const char* name;
+        QByteArray entity;
+        int grip; // index among the points
+        double dx, dy;
+        std::vector<std::pair<const char*, double>> want;
+    };
+    // Circle points: 0 centre, then 101 outline points; 1 is the radius grip at 0°.
+    // Arc: 0 centre, 1 start, 2 end grips. Ellipse: 0 centre, 1 axis end, 2 ratio.
+    const Case cases[] = {
+        {"line end", line("43", "1", "0", "2", "0"), 1, 3, 4, {{"11", 5}, {"21", 4}, {"10", 1}}},
+        {"circle centre", circle("41", "3", "4", "2"), 0, 1, 1, {{"10", 4}, {"20", 5}, {"40", 2}}},
+        {"circle radius", circle("41", "3", "4", "2"), 1, 3, 0, {{"40", 5}, {"10", 3}}},
+        {"arc start angle", arc("44", "0", "0", "1", "0", "90"), 1, -1, 1, {{"50", 90}, {"51", 90}}},
+        {"ellipse ratio", ellipse(), 2, 0, -1, {{"40", 0.25}}},
+        {"ellipse axis", ellipse(), 1, 0, 4, {{"11", 4}, {"21", 4}, {"10", 5}}},
+    };
+    for (const Case& c : cases) {
+        Editing e(drawing(c.entity));
+        const QByteArray before = e.bytes();
+        ASSERT_TRUE(e.editor->MovePoint(0, c.grip, c.dx, c.dy).ok) << c.name;
+        for (const auto& [code, want] : c.want)
+            EXPECT_NEAR(real(e.d, 0, code), want, 1e-9) << c.name << " group " << code;
+        e.editor->undo();
+        EXPECT_EQ(e.bytes(), before) << c.name;
+    }
+    // A ratio beyond 1 is no ellipse.
+    Editing e(drawing(ellipse()));
+    EXPECT_FALSE(e.editor->MovePoint(0, 2, 0, 5).ok);
+    EXPECT_FALSE(e.d.canUndo());
+}
+
+TEST(DxfGrips, ViewportCornersAndView)
+{
+    Editing e(templateBytes());
+    e.d.tab = 1;
+    e.editor->reread();
+    DxfViewportFields f;
+    f.width = 100;
+    f.height = 80;
+    f.centerx = 60;
+    f.centery = 50;
+    f.viewx = 5;
+    f.viewy = 6;
+    f.viewheight = 40;
+    ASSERT_TRUE(dxfAddViewport(e.d, false, f).ok);
+    e.editor->reread();
+    int vp = -1;
+    for (int i = 0; i < e.d.index().anzpoly(); ++i)
+        if (e.d.index().polys[std::size_t(i)].kind == DxfKind::Viewport && e.d.poly(i).viewid != 1)
+            vp = i;
+    ASSERT_GE(vp, 0);
+    // The upper right corner dragged by (10, 4): wider and higher by that,
+    // the centre half of it along.
+    ASSERT_TRUE(e.editor->MovePoint(vp, 2, 10, 4).ok);
+    DxfViewportValues v = dxfViewportValues(e.d, vp);
+    EXPECT_EQ(v.width, 110);
+    EXPECT_EQ(v.height, 84);
+    EXPECT_EQ(v.centerx, 65);
+    EXPECT_EQ(v.centery, 52);
+    // The upper inner grip pans the view: drag × view height / frame height.
+    ASSERT_TRUE(e.editor->MovePoint(vp, 5, 21, 0).ok);
+    v = dxfViewportValues(e.d, vp);
+    EXPECT_NEAR(v.viewx, 5 + 21 * 40.0 / 84, 1e-9);
+    v.viewheight = 12.5;
+    ASSERT_TRUE(e.editor->setViewport(vp, v).ok);
+    EXPECT_EQ(dxfViewportValues(e.d, vp).viewheight, 12.5);
+}
+
+TEST(DxfText, LongTextInChunksAndBack)
+{
+    Editing e(templateBytes());
+    DxfWriter w(e.d);
+    ASSERT_TRUE(w.AddText({1, 1, 0}, {QStringLiteral("kurz")}, 2, QStringLiteral("0")).ok);
+    e.editor->reread();
+    const int t = e.d.index().anzpoly() - 1;
+    const QString longer(600, QLatin1Char('y'));
+    ASSERT_TRUE(e.editor->ChangeText(t, {longer, QStringLiteral("zwei")}).ok);
+    EXPECT_EQ(value(e.d, t, "3", 0).size(), 250);
+    EXPECT_EQ(value(e.d, t, "3", 1).size(), 250);
+    EXPECT_EQ(value(e.d, t, "1"), QByteArray(100, 'y') + "\\Pzwei");
+    EXPECT_EQ(dxfTextLines(e.d, t), (QStringList{longer, QStringLiteral("zwei")}));
+    // Shorter again: the superfluous chunk lines are emptied.
+    ASSERT_TRUE(e.editor->ChangeText(t, {QStringLiteral("ab")}).ok);
+    EXPECT_EQ(value(e.d, t, "3", 0), "");
+    EXPECT_EQ(value(e.d, t, "1"), "ab");
+    EXPECT_EQ(dxfTextLines(e.d, t), QStringList{QStringLiteral("ab")});
+}
+
+// A whole session of operations on a real template: ezdxf reads the file
+// after each one without audit errors and finds what was made; undoing
+// everything gives back the file as it was (the handle seed excepted, which
+// keeps handles that were once given out).
+TEST(DxfEditSession, EzdxfAcceptsEveryStepAndUndoRestoresAll)
+{
+    Editing e(templateBytes());
+    DxfWriter w(e.d);
+    ASSERT_TRUE(w.AddLine({0, 0, 0}, {10, 0, 0}).ok);
+    ASSERT_TRUE(w.AddArc({0, 0, 0}, {5, 0, 0}, {0, 5, 0}, 1).ok);
+    ASSERT_TRUE(w.AddEllipse({20, 0, 0}, {24, 0, 0}, {20, 2, 0}, 2).ok);
+    e.d.polyline0.assign(3, Tmypoi());
+    e.d.polyline0[1].x = 10;
+    e.d.polyline0[1].bulge = 1;
+    e.d.polyline0[2].x = 10;
+    e.d.polyline0[2].y = 10;
+    ASSERT_TRUE(w.AddPolyLine(false).ok);
+    e.editor->reread();
+    const QByteArray start = e.bytes();
+    const int undosAtStart = int(e.d.undos().size());
+
+    auto all = [&] { e.editor->selectAll(); };
+    all();
+    ASSERT_TRUE(e.editor->MoveObjects(1, 2).ok);
+    all();
+    ASSERT_TRUE(e.editor->RotateObjects(DxfTransformMode::Mirror, 0, 0, 0, 1).ok);
+    QJsonObject o = ezdxfRead(e.d);
+    all();
+    ASSERT_TRUE(e.editor->RotateObjects(DxfTransformMode::Rotate, 0, 0, 0, 1).ok);
+    all();
+    ASSERT_TRUE(e.editor->RotateObjects(DxfTransformMode::Scale, 0, 0, 2, 0).ok);
+    all();
+    ASSERT_TRUE(e.editor->CopyObjects(100, 0).ok);
+    o = ezdxfRead(e.d);
+    EXPECT_EQ(o["entities"].toArray().size(), 8);
+    e.d.entity(0).selected = true;
+    ASSERT_TRUE(e.editor->Loeschen().ok);
+    o = ezdxfRead(e.d);
+    const QJsonArray ents = o["entities"].toArray();
+    ASSERT_EQ(ents.size(), 7);
+    // The arc: mirrored (x → −x), turned 90°, scaled 2 about the origin,
+    // copied 100 along x. Its centre was (1, 2) after the move.
+    const QJsonObject arcCopy = ents[4].toObject();
+    EXPECT_EQ(arcCopy["type"].toString(), QStringLiteral("ARC"));
+    EXPECT_NEAR(arcCopy["center"].toArray()[0].toDouble(), 100 - 4, 1e-9);
+    EXPECT_NEAR(arcCopy["center"].toArray()[1].toDouble(), -2, 1e-9);
+    EXPECT_NEAR(arcCopy["radius"].toDouble(), 10, 1e-9);
+
+    while (int(e.d.undos().size()) > undosAtStart)
+        e.editor->undo();
+    const QList<QByteArray> now = e.bytes().split('\n'), was = start.split('\n');
+    ASSERT_EQ(now.size(), was.size());
+    const int seed = e.d.index().handleseedpos;
+    for (qsizetype k = 0; k < now.size(); ++k)
+        if (k != seed)
+            EXPECT_EQ(now[k], was[k]) << k;
+}
+
+TEST(DxfDelete, NothingSelectedRecordsNothing)
+{
+    Editing e(drawing(circle("41", "0", "0", "1") + circle("42", "5", "0", "1")));
+    EXPECT_TRUE(e.editor->Loeschen().ok);
+    EXPECT_FALSE(e.d.canUndo());
+    const QByteArray before = e.bytes();
+    e.select({0, 1});
+    ASSERT_TRUE(e.editor->Loeschen().ok);
+    EXPECT_EQ(e.d.index().anzpoly(), 0);
+    e.editor->undo();
+    EXPECT_EQ(e.bytes(), before);
+}
