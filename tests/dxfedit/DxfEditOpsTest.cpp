@@ -379,3 +379,33 @@ TEST(DxfDelete, NothingSelectedRecordsNothing)
     e.editor->undo();
     EXPECT_EQ(e.bytes(), before);
 }
+
+// Value edits refresh only the entities they touched; the scene and the
+// pick boxes must be those a full re-read builds.
+TEST(DxfEditor, RefreshAfterValueEditsEqualsAFullReread)
+{
+    Editing e(drawing(circle("41", "3", "4", "2") + arc("40", "1", "0", "1", "10", "20") + line("43", "1", "0", "2", "0")));
+    auto expectFresh = [&](const char* step) {
+        const DxfScene fresh(e.d);
+        DxfPickIndex boxes;
+        boxes.build(e.d);
+        ASSERT_EQ(fresh.shapes().size(), e.scene.shapes().size());
+        for (std::size_t i = 0; i < fresh.shapes().size(); ++i) {
+            const DxfShape &a = fresh.shapes()[i], &b = e.scene.shapes()[i];
+            EXPECT_EQ(a.segs.size(), b.segs.size()) << step;
+            EXPECT_EQ(a.box.minx, b.box.minx) << step;
+            EXPECT_EQ(a.box.maxy, b.box.maxy) << step;
+            EXPECT_EQ(boxes.box(int(i)).maxx, e.editor->pickIndex().box(int(i)).maxx) << step;
+        }
+    };
+    e.editor->pickIndex();
+    e.select({0, 2});
+    ASSERT_TRUE(e.editor->MoveObjects(5, 5).ok);
+    expectFresh("move");
+    ASSERT_TRUE(e.editor->MovePoint(1, 0, -2, 1).ok);
+    expectFresh("grip");
+    e.editor->undo();
+    expectFresh("undo");
+    e.editor->undo();
+    expectFresh("second undo");
+}
