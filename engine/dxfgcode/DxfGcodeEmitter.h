@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cncoptions/DxfConversionOptions.h"
+#include "dxfgcode/GcodeWords.h"
+
+#include <QStringList>
+
+// Writes the program lines of a drawing's outline, piece by piece in
+// drawing order: lifting and positioning between chains, the plunge, the
+// lead-in, the cut itself and the wait lines. Points are drawing
+// coordinates; the placement puts them where the options say.
+class DxfGcodeEmitter {
+public:
+    DxfGcodeEmitter(const DxfConversionOptions& options, const DxfBox& extents, QStringList& lines);
+
+    // The program's opening lines: G90/G91, the feed and the safe height.
+    void header();
+    void line(DxfXY from, DxfXY to);
+    // An arc about centre from `from` to `to`; sweep in radians, negative
+    // clockwise; a full circle ends where it starts.
+    void arc(DxfXY from, DxfXY to, DxfXY centre, double sweep);
+
+    // Pieces cut so far.
+    qint64 cuts() const { return cuts_; }
+    bool outOfRange() const { return words_.outOfRange(); }
+
+private:
+    // Everything before the cut of a piece starting at s; leadIn is where
+    // the lead-in starts.
+    void approach(DxfXY s, DxfXY leadIn);
+    void add(const QString& line);
+    QString at(DxfXY p) { return words_.point(place_.x(p.x), place_.y(p.y)); }
+    QString safe() { return words_.height(o_.sicher); }
+    QString depth() { return words_.height(o_.tiefe); }
+    void cutDone(DxfXY end);
+
+    const DxfConversionOptions& o_;
+    GcodePlacement place_;
+    GcodeWords words_;
+    QStringList& lines_;
+    qint64 waitEvery_;
+    bool zMoves_;
+    DxfXY last_;
+    bool hasLast_ = false;
+    bool toolDown_ = false;
+    bool nothingCut_ = true;
+    bool leadIn_ = false;
+    qint64 cuts_ = 0;
+};
