@@ -95,43 +95,73 @@ void paintSheet(QImage& image, std::vector<DesignerObject>& objects, const Desig
     }
 }
 
+int objectResolution(const DesignerObject& object, const DesignerSettings& settings)
+{
+    return object.objectKind() == ObjectKind::SingleLine ? settings.singleLine.outputResolution
+                                                         : settings.trueType.outputResolution;
+}
+
+double objectDivisor(const DesignerObject& object, const DesignerSettings& settings)
+{
+    return writers::dxfOutdivisor(objectResolution(object, settings), object.fontheight);
+}
+
+void streamObject(const DesignerObject& object, outline::FontEngineInterface& trueTypeFonts,
+                  SingleLineFontSource& singleLineFonts, const DesignerSettings& settings,
+                  outline::OutlineSink& sink, ObjectTarget target)
+{
+    const outline::CircleArrangement noCircle;
+    const double divisor = objectDivisor(object, settings);
+    const double offsetX = object.x / 100 * divisor;
+    const double offsetY = -(object.y / 100) * divisor;
+    if (object.objectKind() == ObjectKind::SingleLine) {
+        outline::OutlineOutput output(sink, singleline::fileOutputSettings(settings.singleLine, noCircle));
+        singleline::SingleLineSettings line = settings.singleLine;
+        line.alignment = outline::Alignment::Left;
+        singleline::FileRunOptions run;
+        if (target == ObjectTarget::Dxf) {
+            run.pointsAsLines = line.linesForPoints;
+            run.characterContours = true;
+        }
+        run.originX = offsetX;
+        run.originY = offsetY;
+        singleline::runFileLines(output, singleLineFonts.fontFor(object.fontname), line, {object.text}, run);
+    } else {
+        outline::OutlineOutput output(sink, outline::fileOutputSettings(settings.trueType, true, noCircle));
+        outline::GlyphWalker walker(trueTypeFonts, output);
+        output.state.offsetx = offsetX;
+        output.state.offsety = offsetY;
+        walker.CreateGlyph(object.text, objectGlyph(object, objectResolution(object, settings),
+                                                    outline::EmitMode::File, outline::YRule::Up));
+    }
+}
+
+void writeDesignerDxf(writers::DxfTextWriter& writer, const std::vector<DesignerObject>& objects,
+                      outline::FontEngineInterface& trueTypeFonts, SingleLineFontSource& singleLineFonts,
+                      const DesignerSettings& settings)
+{
+    writer.WriteDxfHeader();
+    for (const DesignerObject& object : objects) {
+        writer.setOutdivisor(objectDivisor(object, settings));
+        writer.setNotClosed(object.objectKind() == ObjectKind::SingleLine);
+        streamObject(object, trueTypeFonts, singleLineFonts, settings, writer, ObjectTarget::Dxf);
+    }
+    writer.WriteDxfTrailer();
+}
+
 QByteArray designerDxf(const std::vector<DesignerObject>& objects, outline::FontEngineInterface& trueTypeFonts,
                        SingleLineFontSource& singleLineFonts, const DesignerSettings& settings)
 {
+    writers::DxfTextWriter writer(dxfOptions(settings));
+    writeDesignerDxf(writer, objects, trueTypeFonts, singleLineFonts, settings);
+    return writer.takeData();
+}
+
+writers::DxfTextOptions dxfOptions(const DesignerSettings& settings)
+{
     writers::DxfTextOptions options;
     options.noClosedPolylines = settings.noClosedPolylines;
-    writers::DxfTextWriter writer(options);
-    writer.WriteDxfHeader();
-    const outline::CircleArrangement noCircle;
-    for (const DesignerObject& object : objects) {
-        const bool singleLine = object.objectKind() == ObjectKind::SingleLine;
-        const int resolution = singleLine ? settings.singleLine.outputResolution : settings.trueType.outputResolution;
-        const double divisor = writers::dxfOutdivisor(resolution, object.fontheight);
-        writer.setOutdivisor(divisor);
-        writer.setNotClosed(singleLine);
-        const double offsetX = object.x / 100 * divisor;
-        const double offsetY = -(object.y / 100) * divisor;
-        if (singleLine) {
-            outline::OutlineOutput output(writer, singleline::fileOutputSettings(settings.singleLine, noCircle));
-            singleline::SingleLineSettings line = settings.singleLine;
-            line.alignment = outline::Alignment::Left;
-            singleline::FileRunOptions run;
-            run.pointsAsLines = line.linesForPoints;
-            run.characterContours = true;
-            run.originX = offsetX;
-            run.originY = offsetY;
-            singleline::runFileLines(output, singleLineFonts.fontFor(object.fontname), line, {object.text}, run);
-        } else {
-            outline::OutlineOutput output(writer, outline::fileOutputSettings(settings.trueType, true, noCircle));
-            outline::GlyphWalker walker(trueTypeFonts, output);
-            output.state.offsetx = offsetX;
-            output.state.offsety = offsetY;
-            walker.CreateGlyph(object.text,
-                               objectGlyph(object, resolution, outline::EmitMode::File, outline::YRule::Up));
-        }
-    }
-    writer.WriteDxfTrailer();
-    return writer.takeData();
+    return options;
 }
 
 } // namespace designer

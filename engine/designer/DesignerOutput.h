@@ -5,6 +5,7 @@
 #include "outline/FontEngineInterface.h"
 #include "outline/TrueTypeText.h"
 #include "singleline/SingleLineLayout.h"
+#include "writers/DxfTextWriter.h"
 
 #include <QByteArray>
 #include <vector>
@@ -36,5 +37,25 @@ void paintSheet(QImage& image, std::vector<DesignerObject>& objects, const Desig
 // per character.
 QByteArray designerDxf(const std::vector<DesignerObject>& objects, outline::FontEngineInterface& trueTypeFonts,
                        SingleLineFontSource& singleLineFonts, const DesignerSettings& settings);
+// The same into a writer that may stream to a device (header to trailer).
+void writeDesignerDxf(writers::DxfTextWriter& writer, const std::vector<DesignerObject>& objects,
+                      outline::FontEngineInterface& trueTypeFonts, SingleLineFontSource& singleLineFonts,
+                      const DesignerSettings& settings);
+writers::DxfTextOptions dxfOptions(const DesignerSettings& settings);
+
+// An object's output pixels per drawing unit: its page's "Ausgabe
+// Schriftauflösung:" over its height.
+double objectDivisor(const DesignerObject& object, const DesignerSettings& settings);
+
+// What a file consumer receives of one object: DXF marks each character's
+// strokes and writes points as the single-line page asks; programs get
+// points as zero-length moves.
+enum class ObjectTarget { Dxf, Program };
+
+// One object streamed into a file consumer, in output pixels of its own
+// resolution, its baseline start at (x / 100, −y / 100) · objectDivisor.
+void streamObject(const DesignerObject& object, outline::FontEngineInterface& trueTypeFonts,
+                  SingleLineFontSource& singleLineFonts, const DesignerSettings& settings,
+                  outline::OutlineSink& sink, ObjectTarget target);
 
 } // namespace designer

@@ -58,6 +58,13 @@ const char* scaleProblemText(ScaleProblem problem)
     return "";
 }
 
+const char16_t* scaleProblemMessage(ScaleProblem problem)
+{
+    return problem == ScaleProblem::NotFinite
+               ? u"Mit dieser Höhe und Breite lässt sich der Text nicht skalieren. Es wurde nichts ausgegeben."
+               : u"Der Text hat die Höhe oder Breite 0 und kann nicht auf die angegebene Größe gebracht werden. Es wurde nichts ausgegeben.";
+}
+
 ScaleProblem gcodeScale(const GCodeSettings& settings, const TextBounds& bounds, ProgramScale& scale)
 {
     scale = {};

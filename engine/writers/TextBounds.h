@@ -47,6 +47,8 @@ enum class ScaleProblem {
 
 // A plain English account of a scale problem (for the command line).
 const char* scaleProblemText(ScaleProblem problem);
+// The window's German message of a scale problem, for the text table.
+const char16_t* scaleProblemMessage(ScaleProblem problem);
 
 // The scale of a program. A text without geometry needs none (the factors
 // stay 1; nothing is cut).

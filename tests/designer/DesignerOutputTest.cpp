@@ -4,6 +4,7 @@
 
 #include "../singleline/Ezdxf.h"
 #include "TestSupport.h"
+#include "PlacedObject.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -17,18 +18,6 @@ namespace {
 std::vector<singleline::OfferedFont> shippedFonts()
 {
     return singleline::listMlfFonts({testsupport::sourceDir() + "/data/fonts"});
-}
-
-DesignerObject textObject(int kind, const char* font, const char* text, double height, double x, double y)
-{
-    DesignerObject o;
-    o.kind = kind;
-    o.fontname = QString::fromUtf8(font);
-    o.text = QString::fromUtf8(text);
-    o.fontheight = height;
-    o.x = x;
-    o.y = y;
-    return o;
 }
 
 // The rows and columns holding black pixels.
@@ -76,7 +65,7 @@ protected:
 TEST_F(DesignerOutput, AtFullZoomAHeightOfTwoIsDrawnTwoHundredPixelsHigh)
 {
     for (int kind : {0, 1}) {
-        std::vector<DesignerObject> objects{textObject(kind, kind ? "Arial" : "Liberation Sans", "H", 2, 100, -100)};
+        std::vector<DesignerObject> objects{placedObject(kind, kind ? "Arial" : "Liberation Sans", "H", 2, 100, -100)};
         QImage image(800, 800, QImage::Format_RGB32);
         const designer::DesignerView view;
         designer::paintSheet(image, objects, view, trueTypeFonts, cache, settings);
@@ -101,9 +90,9 @@ TEST_F(DesignerOutput, AMissingSingleLineFontIsDrawnInTheStoresFontAndFontsLoadO
     EXPECT_EQ(&cache.fontFor("Hershey Script Complex"), &script);
     EXPECT_EQ(cache.loads(), 1);
 
-    std::vector<DesignerObject> objects{textObject(1, "Not installed", "Hallo", 1, 0, 0),
-                                        textObject(1, "Arial", "Hallo", 1, 0, 300),
-                                        textObject(1, "Hershey Script Complex", "Hallo", 1, 0, 600)};
+    std::vector<DesignerObject> objects{placedObject(1, "Not installed", "Hallo", 1, 0, 0),
+                                        placedObject(1, "Arial", "Hallo", 1, 0, 300),
+                                        placedObject(1, "Hershey Script Complex", "Hallo", 1, 0, 600)};
     QImage image(600, 1400, QImage::Format_RGB32);
     for (int repaint = 0; repaint < 3; ++repaint)
         designer::paintSheet(image, objects, designer::DesignerView{}, trueTypeFonts, cache, settings);
@@ -124,10 +113,10 @@ TEST_F(DesignerOutput, DxfPutsEachBaselineStartWherePlacedAndEzdxfReadsItCleanly
     };
     // "L" stands on the baseline with its stem near the pen start.
     const Case cases[] = {
-        {textObject(0, "Liberation Sans", "L", 2, 0, 0), "tt-origin.dxf"},
-        {textObject(1, "Arial", "L", 2, 0, 0), "sl-origin.dxf"},
-        {textObject(0, "Liberation Sans", "L", 5, 1000, -2000), "tt-placed.dxf"},
-        {textObject(1, "Hershey Sans", "L", 0.5, -350, 700), "sl-placed.dxf"},
+        {placedObject(0, "Liberation Sans", "L", 2, 0, 0), "tt-origin.dxf"},
+        {placedObject(1, "Arial", "L", 2, 0, 0), "sl-origin.dxf"},
+        {placedObject(0, "Liberation Sans", "L", 5, 1000, -2000), "tt-placed.dxf"},
+        {placedObject(1, "Hershey Sans", "L", 0.5, -350, 700), "sl-placed.dxf"},
     };
     QStringList files;
     for (const Case& c : cases) {
@@ -151,9 +140,9 @@ TEST_F(DesignerOutput, DxfPutsEachBaselineStartWherePlacedAndEzdxfReadsItCleanly
 TEST_F(DesignerOutput, MixedSheetIsOneDrawing)
 {
     QTemporaryDir dir;
-    const std::vector<DesignerObject> objects{textObject(0, "Liberation Sans", "Ab", 2, 0, 0),
-                                              textObject(1, "Arial", "Cd", 1, 300, 0),
-                                              textObject(0, "DejaVu Serif", "Ef", 1, 0, 500)};
+    const std::vector<DesignerObject> objects{placedObject(0, "Liberation Sans", "Ab", 2, 0, 0),
+                                              placedObject(1, "Arial", "Cd", 1, 300, 0),
+                                              placedObject(0, "DejaVu Serif", "Ef", 1, 0, 500)};
     const QString path = dir.filePath("mixed.dxf");
     testsupport::writeFile(path, designer::designerDxf(objects, trueTypeFonts, cache, settings));
     const QJsonObject file = readWithEzdxf({path}, dir.path())[path].toObject();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -17,6 +18,9 @@ QString binaryPath();
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+// The names of a folder's files in plain code order (QDir may sort by
+// locale).
+QStringList fileNames(const QString& folder);
 
 } // namespace testsupport
 
