@@ -182,7 +182,8 @@ void BM_OpenToFirstPaint(benchmark::State& state)
         DxfView v = screenView();
         v.fit(dxfTabExtents(scene, 0));
         QPainter p(&image);
-        dxfPaintScreen(p, scene, v, DxfScreenOptions{});
+        DxfScreenCache cache;
+        dxfPaintScreen(p, scene, v, DxfScreenOptions{}, &cache);
     }
 }
 
@@ -204,13 +205,13 @@ void BM_RepaintAfterZoomStep(benchmark::State& state)
         o.paper.height = 297 / kMillimetresPerInch * 600;
         o.page.mm = 0.02; // the 10 m model on one sheet
     }
-    DxfTextCache texts;
+    DxfScreenCache cache;
     bool in = true;
     for (auto _ : state) {
         in ? v.zoomInAtCentre() : v.zoomOutAtCentre();
         in = !in;
         QPainter p(&image);
-        dxfPaintScreen(p, scene, v, o, &texts);
+        dxfPaintScreen(p, scene, v, o, &cache);
     }
 }
 

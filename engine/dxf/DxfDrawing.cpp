@@ -24,6 +24,11 @@ void DxfDrawing::processdxf()
 
 void DxfDrawing::poly(int i, tpoly& out) const { readEntity(dxf_, index_, i, codec_, &splines_, out); }
 
+void DxfDrawing::outline(int i, tpoly& out) const
+{
+    readEntity(dxf_, index_, i, codec_, &splines_, out, true);
+}
+
 tpoly DxfDrawing::poly(int i) const
 {
     tpoly p;

@@ -35,6 +35,9 @@ public:
     // The complete record of entity i, with all its points.
     void poly(int i, tpoly& out) const;
     tpoly poly(int i) const;
+    // The record as drawing needs it: arc and circle points as one computed
+    // run, without the radius grips among them.
+    void outline(int i, tpoly& out) const;
     // Selection flags live in the index; a re-read clears them.
     DxfEntity& entity(int i) { return index_.polys[std::size_t(i)]; }
 

@@ -32,9 +32,10 @@ constexpr DxfRealGroup<tpoly> kDimensionReals[] = {
 
 class EntityReader {
 public:
-    EntityReader(const DxfText& text, const DxfCodec& codec, DxfSplineCache* cache, tpoly& p)
+    EntityReader(const DxfText& text, const DxfCodec& codec, DxfSplineCache* cache, tpoly& p, bool arcRuns)
         : text_(text), codec_(codec), cache_(cache), p_(p)
     {
+        data_.arcRuns = arcRuns;
     }
 
     void read();
@@ -371,6 +372,7 @@ void EntityReader::typeGroup(int valueLine)
         }
         break;
     case DxfKind::Solid:
+    case DxfKind::Trace:
     case DxfKind::Point:
         pointGroup(4, valueLine);
         break;
@@ -559,7 +561,7 @@ void EntityReader::finish()
 } // namespace
 
 void readEntity(const DxfText& text, const DxfIndex& index, int i, const DxfCodec& codec, DxfSplineCache* cache,
-                tpoly& out)
+                tpoly& out, bool arcRuns)
 {
     const DxfEntity& e = index.polys[std::size_t(i)];
     out.reset();
@@ -585,7 +587,8 @@ void readEntity(const DxfText& text, const DxfIndex& index, int i, const DxfCode
     case DxfKind::Leader: out.arrowhead = true; break;
     case DxfKind::Hatch: out.isclosed = true; break;
     case DxfKind::Wipeout: out.iswipeout = true; break;
-    case DxfKind::Solid: out.issolid = out.isclosed = true; break;
+    case DxfKind::Solid:
+    case DxfKind::Trace: out.issolid = out.isclosed = true; break;
     case DxfKind::Point: out.ispoint = true; break;
     case DxfKind::Ellipse: out.isellipse = true; break;
     case DxfKind::Text: out.istext = true; break;
@@ -595,5 +598,5 @@ void readEntity(const DxfText& text, const DxfIndex& index, int i, const DxfCode
     }
     if (e.kind == DxfKind::Ellipse || e.kind == DxfKind::Text || e.kind == DxfKind::MText)
         out.needext210 = out.needext220 = out.needext230 = true;
-    EntityReader(text, codec, cache, out).read();
+    EntityReader(text, codec, cache, out, arcRuns).read();
 }

@@ -8,7 +8,7 @@ namespace {
 constexpr std::array<const char*, kDxfKindCount> kNames = {
     "LINE",  "RAY",    "XLINE", "LWPOLYLINE", "LEADER",  "POLYLINE", "HATCH",
     "WIPEOUT", "SOLID", "POINT", "SPLINE", "ARC", "CIRCLE", "ELLIPSE",
-    "TEXT",  "MTEXT",  "INSERT", "DIMENSION", "VIEWPORT",
+    "TEXT",  "MTEXT",  "INSERT", "DIMENSION", "VIEWPORT", "TRACE",
 };
 
 } // namespace

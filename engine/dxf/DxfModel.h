@@ -34,8 +34,9 @@ enum class DxfKind : std::uint8_t {
     Insert,
     Dimension,
     Viewport,
+    Trace,
 };
-inline constexpr int kDxfKindCount = int(DxfKind::Viewport) + 1;
+inline constexpr int kDxfKindCount = int(DxfKind::Trace) + 1;
 
 const char* dxfKindName(DxfKind kind);
 // The kind named by a trimmed "0" value; false for any other type.

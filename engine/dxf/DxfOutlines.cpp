@@ -110,6 +110,17 @@ void circleOrArc(tpoly& p, const OutlineData& d)
         p.ps.append(grip(p.cx + r * std::cos(end * kDeg), p.cy + r * std::sin(end * kDeg), p.cz, 3,
                          p.winkel2linenr));
     }
+    if (d.arcRuns) {
+        Tmypoi proto = at(p.cx, p.cy, p.cz);
+        proto.createarcs = true;
+        proto.anzpunkte0 = kArcPoints;
+        proto.centerx = p.cx;
+        proto.centery = p.cy;
+        proto.winkel1 = start * kDeg;
+        proto.winkel2 = end * kDeg;
+        p.ps.insertArc(p.ps.explicitCount() - 1, proto, r, kArcPoints);
+        return;
+    }
     for (int k = 0; k < kArcPoints; ++k) {
         const double a = (start + k * (end - start) / (kArcPoints - 1)) * kDeg;
         Tmypoi q = at(p.cx + r * std::cos(a), p.cy + r * std::sin(a), p.cz);
@@ -410,7 +421,8 @@ void buildOutline(tpoly& p, const OutlineData& d, DxfSplineCache* cache)
     case DxfKind::Wipeout:
         wipeout(p, d);
         break;
-    case DxfKind::Solid: {
+    case DxfKind::Solid:
+    case DxfKind::Trace: {
         auto& pts = p.ps.explicitPoints();
         if (pts.size() >= 4)
             std::swap(pts[2], pts[3]);

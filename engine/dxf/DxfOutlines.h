@@ -16,6 +16,9 @@ struct OutlineData {
     std::vector<Tmypoi> fit;
     int l10 = 0, l20 = 0, l30 = 0, l11 = 0, l21 = 0, l31 = 0; // value lines of the centre and axis
     double start = 0, end = 0; // ARC angles (degrees), ELLIPSE parameters (radians)
+    // ARC and CIRCLE points as one computed run, without the radius grips
+    // among them: what drawing needs, at a fraction of the cost.
+    bool arcRuns = false;
 };
 
 // Derives the points of p's kind from the collected groups.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -81,39 +82,97 @@ const QStaticText& DxfTextCache::get(const QString& text, const QFont& font)
     return *texts_.insert(key, laid);
 }
 
+const DxfWalkList* DxfScreenCache::list(const DxfScene& scene, int tab)
+{
+    if (scene_ != &scene || generation_ != scene.generation() || tab_ != tab) {
+        scene_ = &scene;
+        generation_ = scene.generation();
+        tab_ = tab;
+        DxfWalkOptions o;
+        o.tab = tab;
+        usable_ = dxfCollectTab(scene, o, list_);
+    }
+    return usable_ ? &list_ : nullptr;
+}
+
+void DxfScreenCache::clear()
+{
+    texts.clear();
+    list_ = DxfWalkList();
+    scene_ = nullptr;
+    tab_ = -1;
+    usable_ = false;
+}
+
 DxfPainterSink::DxfPainterSink(QPainter& painter, const DxfView& view, DxfTextCache* texts)
     : painter_(painter), texts_(texts ? texts : &ownTexts_), view_(view), font_(QStringLiteral("Arial"))
 {
+    const double border = 50 * 100 / view_.zoom;
+    shown_.add(view_.toDrawingX(0) - border, view_.toDrawingY(view_.height) - border);
+    shown_.add(view_.toDrawingX(view_.width) + border, view_.toDrawingY(0) + border);
 }
 
 DxfPainterSink::~DxfPainterSink() { flush(); }
 
 void DxfPainterSink::flush()
 {
-    if (lines_.empty())
-        return;
-    painter_.setPen(linesPen_);
-    painter_.drawLines(lines_.data(), int(lines_.size()));
-    lines_.clear();
+    if (!lines_.empty()) {
+        painter_.setPen(linesPen_);
+        painter_.drawLines(lines_.data(), int(lines_.size()));
+        lines_.clear();
+    }
+    if (!faint_.empty()) {
+        painter_.setPen(QPen(faintColor_, 1, Qt::SolidLine, Qt::FlatCap));
+        painter_.drawLines(faint_.data(), int(faint_.size()));
+        faint_.clear();
+    }
+}
+
+bool DxfPainterSink::faintText(const DxfTextRun& run)
+{
+    if (!faintTexts_ || run.height > 1.5)
+        return false;
+    if (fontPixels_ != 1) {
+        font_.setPixelSize(1);
+        fontPixels_ = 1;
+        metrics_.reset();
+    }
+    const double width = texts_->get(run.text, font_).size().width();
+    // Along the run in screen space (y downwards), and across it downwards.
+    const double a = run.rotation * std::numbers::pi / 180;
+    const double ux = std::cos(a) * (run.mirror ? -1 : 1), uy = -std::sin(a) * (run.mirror ? -1 : 1);
+    const double dx = std::sin(a), dy = std::cos(a);
+    QPointF from = map({run.x, run.y});
+    const double down = run.top ? 0.5 : run.centred ? 0 : -0.5;
+    from += QPointF(dx * down, dy * down);
+    if (run.centred)
+        from -= QPointF(ux * width / 2, uy * width / 2);
+    QColor c = color(run.color);
+    c.setAlphaF(kFaintTextInk);
+    if (!faint_.empty() && c != faintColor_)
+        flush();
+    faintColor_ = c;
+    faint_.emplace_back(from, from + QPointF(ux * width, uy * width));
+    if (faint_.size() >= kLineBatch)
+        flush();
+    return true;
 }
 
 bool DxfPainterSink::visible(const DxfBox& box) const
 {
-    if (!box.valid)
-        return false;
-    // The device in drawing units, with a border for wide pens.
-    const double border = 50 * 100 / view_.zoom;
-    DxfBox shown;
-    shown.add(view_.toDrawingX(0) - border, view_.toDrawingY(view_.height) - border);
-    shown.add(view_.toDrawingX(view_.width) + border, view_.toDrawingY(0) + border);
-    if (!shown.intersects(box))
+    if (!box.valid || !shown_.intersects(box))
         return false;
     return clips_.empty() || clips_.back().intersects(box);
 }
 
-QPen DxfPainterSink::qpen(const DxfPen& pen) const
+const QPen& DxfPainterSink::qpen(const DxfPen& pen)
 {
-    QPen p(color(pen.color), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (havePen_ && pen.color == lastPen_.color && pen.width == lastPen_.width && pen.dashes == lastPen_.dashes)
+        return lastQPen_;
+    havePen_ = true;
+    lastPen_ = pen;
+    QPen& p = lastQPen_;
+    p = QPen(color(pen.color), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (!pen.dashes.empty()) {
         // Qt measures dashes in pen widths and wants on/off pairs.
         QList<qreal> pattern;
@@ -135,9 +194,9 @@ void DxfPainterSink::drawPath(const DxfPolyPath& path, const DxfPen& pen, DxfFil
     points_.resize(path.points.size());
     for (std::size_t k = 0; k < path.points.size(); ++k)
         points_[k] = map(path.points[k]);
-    const QPen p = qpen(pen);
+    const QPen& p = qpen(pen);
     if (fill == DxfFill::None && pen.dashes.empty() && pen.width <= 1) {
-        if (!lines_.empty() && p != linesPen_)
+        if (!lines_.empty() && (p != linesPen_ || lines_.size() >= kLineBatch))
             flush();
         linesPen_ = p;
         for (std::size_t s = 0; s < path.starts.size(); ++s) {
@@ -182,6 +241,8 @@ void DxfPainterSink::drawPoint(double x, double y, QRgb rgb)
 
 void DxfPainterSink::drawText(const DxfTextRun& run)
 {
+    if (faintText(run))
+        return;
     flush();
     const int pixels = int(std::clamp(run.height, 1.0, double(kMaxTextPixels)));
     if (pixels != fontPixels_) {
@@ -248,7 +309,7 @@ void DxfPainterSink::popClip()
 }
 
 DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const DxfView& view,
-                             const DxfScreenOptions& o, DxfTextCache* texts)
+                             const DxfScreenOptions& o, DxfScreenCache* cache)
 {
     const bool layoutTab = o.tab > 0;
     const bool sheet = layoutTab || o.preview;
@@ -273,14 +334,17 @@ DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const Dxf
     painter.setRenderHint(QPainter::Antialiasing, true);
     DxfWalkReport report;
     {
-        DxfPainterSink sink(painter, view, texts);
+        DxfPainterSink sink(painter, view, cache ? &cache->texts : nullptr);
+        sink.setFaintTexts(o.dotPixels > 0);
         DxfWalkOptions w;
         w.tab = o.tab;
-    w.modelColors = !layoutTab;
-    w.zoom = view.zoom;
-    w.dpi = o.dpi;
+        w.modelColors = !layoutTab;
+        w.zoom = view.zoom;
+        w.dpi = o.dpi;
         w.showWeight = o.showWeight;
-        report = dxfDrawTab(scene, w, sink);
+        w.dotPixels = o.dotPixels;
+        const DxfWalkList* list = cache ? cache->list(scene, o.tab) : nullptr;
+        report = list ? dxfDrawList(scene, *list, w, sink) : dxfDrawTab(scene, w, sink);
     }
     painter.restore();
     return report;
@@ -299,6 +363,7 @@ DxfWalkReport dxfPrintPage(QPainter& painter, const DxfScene& scene, int tab, co
     DxfWalkReport report;
     {
         DxfPainterSink sink(painter, view);
+        sink.setFaintTexts(true);
         DxfWalkOptions w;
         w.tab = tab;
         w.forPrint = true;
@@ -306,6 +371,7 @@ DxfWalkReport dxfPrintPage(QPainter& painter, const DxfScene& scene, int tab, co
         w.zoom = view.zoom;
         w.dpi = paper.dpi;
         w.showWeight = showWeight;
+        w.dotPixels = 1;
         report = dxfDrawTab(scene, w, sink);
     }
     painter.restore();

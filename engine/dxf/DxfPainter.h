@@ -28,6 +28,24 @@ private:
     QHash<QString, QStaticText> texts_; // key: pixel size, then the text
 };
 
+// What a paint box keeps between repaints: the laid-out texts and the
+// walk's list of the tab it shows, collected again only when the scene was
+// rebuilt or another tab is shown.
+class DxfScreenCache {
+public:
+    DxfTextCache texts;
+    // The list of scene's tab, null when the drawing is too large for one.
+    const DxfWalkList* list(const DxfScene& scene, int tab);
+    void clear();
+
+private:
+    DxfWalkList list_;
+    const DxfScene* scene_ = nullptr;
+    quint64 generation_ = 0;
+    int tab_ = -1;
+    bool usable_ = false;
+};
+
 // Draws the walk with a QPainter: the screen, the print preview and the
 // printer share it.
 class DxfPainterSink : public DxfSink {
@@ -44,20 +62,34 @@ public:
 
     // Texts are drawn at most this many pixels high.
     static constexpr int kMaxTextPixels = 20000;
+    // Glyphs one pixel high are a faint smudge as long as the text: with
+    // this on, such texts are drawn as that smudge, a line of the text's
+    // length at the ink its glyphs leave, and cost a line instead of glyphs.
+    void setFaintTexts(bool on) { faintTexts_ = on; }
+    static constexpr double kFaintTextInk = 0.3;
 
 private:
     QPointF map(const DxfXY& p) const { return {view_.toScreenX(p.x), view_.toScreenY(p.y)}; }
-    QPen qpen(const DxfPen& pen) const;
+    const QPen& qpen(const DxfPen& pen);
     // Thin solid lines are collected and drawn together until the pen
-    // changes or anything else is drawn.
+    // changes, anything else is drawn or a batch is full.
     void flush();
+    static constexpr std::size_t kLineBatch = 4096;
+    bool faintText(const DxfTextRun& run);
 
     QPainter& painter_;
     DxfTextCache* texts_;
     DxfTextCache ownTexts_;
     std::vector<QLineF> lines_;
     QPen linesPen_;
+    bool faintTexts_ = false;
+    std::vector<QLineF> faint_; // faint texts, drawn with the thin lines
+    QColor faintColor_;
     const DxfView& view_;
+    DxfBox shown_; // the device in drawing units, with a border for wide pens
+    DxfPen lastPen_;
+    QPen lastQPen_;
+    bool havePen_ = false;
     std::vector<DxfBox> clips_; // drawing-space boxes that limit what is seen
     std::vector<QPointF> points_;
     QFont font_;
@@ -71,14 +103,16 @@ struct DxfScreenOptions {
     bool preview = false;    // "Druckvorschau"
     bool showWeight = false; // "Linienbreite zeigen"
     double dpi = 96;
+    double dotPixels = 1; // see DxfWalkOptions::dotPixels
     DxfPageSetup page;
     DxfPaper paper;
 };
 
 // A full repaint of the paint box: background, sheet and printable area on
-// layout tabs and in the preview, origin marker, the tab's entities.
+// layout tabs and in the preview, origin marker, the tab's entities (from
+// the cache's list when one is given).
 DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const DxfView& view,
-                             const DxfScreenOptions& options, DxfTextCache* texts = nullptr);
+                             const DxfScreenOptions& options, DxfScreenCache* cache = nullptr);
 
 // Prints the tab on one page of painter's device (page size and dpi in
 // paper, device pixels from the page's top left corner).

@@ -50,6 +50,29 @@ public:
         }
     }
 
+    // Calls point(p) for every explicit point and arc(proto, radius, count)
+    // for every computed run, in outline order, without computing a run's
+    // points.
+    template <class Point, class Arc>
+    void forEachPiece(Point&& point, Arc&& arc) const
+    {
+        std::size_t run = 0;
+        for (std::size_t e = 0; e < points_.size(); ++e) {
+            point(points_[e]);
+            for (; run < runs_.size() && runs_[run].after == int(e); ++run)
+                arc(runs_[run].proto, runs_[run].radius, runs_[run].count);
+        }
+    }
+    // Point k of a run of count points.
+    static Tmypoi arcPoint(const Tmypoi& proto, double radius, int count, int k)
+    {
+        Tmypoi p = proto;
+        const double a = proto.winkel1 + k * (proto.winkel2 - proto.winkel1) / (count - 1);
+        p.x = proto.centerx + radius * std::cos(a);
+        p.y = proto.centery + radius * std::sin(a);
+        return p;
+    }
+
     // Building, used by the reader.
     void clear()
     {
@@ -83,14 +106,7 @@ private:
         double radius = 0;
         Tmypoi proto;
     };
-    static Tmypoi runPoint(const Run& run, int k)
-    {
-        Tmypoi p = run.proto;
-        const double a = run.proto.winkel1 + k * (run.proto.winkel2 - run.proto.winkel1) / (run.count - 1);
-        p.x = run.proto.centerx + run.radius * std::cos(a);
-        p.y = run.proto.centery + run.radius * std::sin(a);
-        return p;
-    }
+    static Tmypoi runPoint(const Run& run, int k) { return arcPoint(run.proto, run.radius, run.count, k); }
 
     std::vector<Tmypoi> points_;
     std::vector<Run> runs_;

@@ -49,6 +49,27 @@ QString dimensionText(const tpoly& p)
     }
 }
 
+// The box a text covers as the walk draws it: lines of "\\P", each about
+// 0.6 heights a character wide, from the baseline (TEXT) or the top (MTEXT)
+// of the first line down, turned by the rotation.
+void addTextBox(DxfShape& s)
+{
+    qsizetype longest = 0, lines = 1, from = 0;
+    for (qsizetype at = s.text.indexOf(QLatin1String("\\P")); at >= 0;
+         from = at + 2, at = s.text.indexOf(QLatin1String("\\P"), from), ++lines)
+        longest = std::max(longest, at - from);
+    longest = std::max(longest, s.text.size() - from);
+    const double h = std::abs(s.height);
+    const double w = 0.6 * h * double(longest) * (s.mirrorText ? -1 : 1);
+    const double top = s.mtext ? 0 : h;
+    const double bottom = top - h * double(lines);
+    const double a = s.rotation * kPi / 180, c = std::cos(a), sn = std::sin(a);
+    for (double u : {0.0, w}) {
+        for (double v : {top, bottom})
+            s.box.add(s.textx + u * c - v * sn, s.texty + u * sn + v * c);
+    }
+}
+
 } // namespace
 
 DxfBox DxfBox::mapped(const DxfTransform& t) const
@@ -100,6 +121,7 @@ std::vector<DxfXY> dxfConvexHull(std::vector<DxfXY> pts)
 void DxfScene::rebuild(const DxfDrawing& drawing)
 {
     drawing_ = &drawing;
+    ++generation_;
     const DxfIndex& ix = drawing.index();
     shapes_.assign(ix.polys.size(), DxfShape());
     inserts_.clear();
@@ -119,7 +141,7 @@ void DxfScene::rebuild(const DxfDrawing& drawing)
 
     tpoly p;
     for (int i = 0; i < int(ix.polys.size()); ++i) {
-        drawing.poly(i, p);
+        drawing.outline(i, p);
         buildShape(i, p);
         if (p.nonFinitePoints)
             shapes_[std::size_t(i)].box.nonFinite = true;
@@ -209,6 +231,7 @@ void DxfScene::buildShape(int i, const tpoly& p)
         s.mirrorText = p.ext230 < 0;
         s.mtext = p.ismtext;
         s.box.add(s.textx, s.texty);
+        addTextBox(s);
         return;
     }
     if (p.kind == DxfKind::Dimension) {
@@ -252,27 +275,63 @@ void DxfScene::buildShape(int i, const tpoly& p)
         viewports_.push_back(v);
     }
 
-    // The outline: arc point runs become one arc each.
-    std::vector<Tmypoi> drawn;
-    drawn.reserve(std::size_t(p.ps.size()));
-    p.ps.forEach([&](int, const Tmypoi& q) {
-        if (!q.donotdraw)
-            drawn.push_back(q);
-    });
+    // The outline: arc point runs become one arc each. Computed runs are
+    // taken whole, their points never computed one by one.
+    std::vector<OutlinePiece>& drawn = pieces_;
+    drawn.clear();
+    p.ps.forEachPiece(
+        [&](const Tmypoi& q) {
+            if (!q.donotdraw)
+                drawn.push_back({&q, 0, 0});
+        },
+        [&](const Tmypoi& proto, double radius, int count) {
+            if (!proto.donotdraw)
+                drawn.push_back({&proto, radius, count});
+        });
     s.segs.reserve(drawn.size() < 8 ? drawn.size() : 8);
     const float constWidth = p.setwidonce ? float(p.thewid) : -1.0f;
-    for (std::size_t k = 0; k < drawn.size();) {
-        const Tmypoi& q = drawn[k];
-        s.box.add(q.x - bx, q.y - by);
-        DxfSeg seg;
-        seg.width = q.setwid ? float(q.wid) : constWidth;
-        const bool startsPath = s.segs.empty() || q.moveonly;
-        std::size_t last = k;
-        if (q.createarcs && q.anzpunkte0 > 0) {
-            while (last + 1 < drawn.size() && sameArc(q, drawn[last + 1]))
-                ++last;
+    auto addArc = [&](const Tmypoi& q, const Tmypoi& mid, const Tmypoi& e, const Tmypoi& second, DxfSeg seg,
+                      bool startsPath) {
+        if (startsPath || !samePlace(q, s.segs.back())) {
+            DxfSeg lead = seg;
+            lead.x = q.x - bx;
+            lead.y = q.y - by;
+            lead.move = startsPath;
+            s.segs.push_back(lead);
         }
-        if (last > k) {
+        seg.cx = q.centerx - bx;
+        seg.cy = q.centery - by;
+        seg.radius = std::hypot(q.x - q.centerx, q.y - q.centery);
+        seg.start = std::atan2(q.y - q.centery, q.x - q.centerx);
+        const double endAngle = std::atan2(e.y - q.centery, e.x - q.centerx);
+        const double midAngle = std::atan2(mid.y - q.centery, mid.x - q.centerx);
+        const double ccw = normalized(endAngle - seg.start);
+        const double toMid = normalized(midAngle - seg.start);
+        if (std::hypot(e.x - q.x, e.y - q.y) <= 1e-9 * std::max(1.0, seg.radius)) {
+            const double turn = (q.x - q.centerx) * (second.y - q.centery) - (q.y - q.centery) * (second.x - q.centerx);
+            seg.sweep = turn >= 0 ? 2 * kPi : -2 * kPi;
+        } else {
+            seg.sweep = toMid < ccw ? ccw : ccw - 2 * kPi;
+        }
+        seg.x = e.x - bx;
+        seg.y = e.y - by;
+        seg.arrowStart = e.botharrows == 1 || e.botharrows == 3;
+        seg.arrowEnd = e.botharrows == 2 || e.botharrows == 3;
+        seg.dimText = e.doadddimtexthere;
+        s.segs.push_back(seg);
+    };
+    for (std::size_t k = 0; k < drawn.size();) {
+        const OutlinePiece& piece = drawn[k];
+        const bool startsPath = s.segs.empty() || piece.q->moveonly;
+        DxfSeg seg;
+        if (piece.count > 0) {
+            // A computed run is the arc itself: centre, radius and angles
+            // as the reader gave them.
+            const Tmypoi& proto = *piece.q;
+            const int n = piece.count;
+            const Tmypoi q = DxfPointList::arcPoint(proto, piece.radius, n, 0);
+            const Tmypoi e = DxfPointList::arcPoint(proto, piece.radius, n, n - 1);
+            seg.width = q.setwid ? float(q.wid) : constWidth;
             if (startsPath || !samePlace(q, s.segs.back())) {
                 DxfSeg lead = seg;
                 lead.x = q.x - bx;
@@ -280,31 +339,41 @@ void DxfScene::buildShape(int i, const tpoly& p)
                 lead.move = startsPath;
                 s.segs.push_back(lead);
             }
-            const Tmypoi& e = drawn[last];
-            const Tmypoi& mid = drawn[(k + last) / 2];
-            seg.cx = q.centerx - bx;
-            seg.cy = q.centery - by;
-            seg.radius = std::hypot(q.x - q.centerx, q.y - q.centery);
-            seg.start = std::atan2(q.y - q.centery, q.x - q.centerx);
-            const double endAngle = std::atan2(e.y - q.centery, e.x - q.centerx);
-            const double midAngle = std::atan2(mid.y - q.centery, mid.x - q.centerx);
-            const double ccw = normalized(endAngle - seg.start);
-            const double toMid = normalized(midAngle - seg.start);
-            if (std::hypot(e.x - q.x, e.y - q.y) <= 1e-9 * std::max(1.0, seg.radius)) {
-                const Tmypoi& second = drawn[k + 1];
-                const double turn = (q.x - q.centerx) * (second.y - q.centery) - (q.y - q.centery) * (second.x - q.centerx);
-                seg.sweep = turn >= 0 ? 2 * kPi : -2 * kPi;
-            } else {
-                seg.sweep = toMid < ccw ? ccw : ccw - 2 * kPi;
-            }
-            for (std::size_t m = k + 1; m <= last; ++m)
-                s.box.add(drawn[m].x - bx, drawn[m].y - by);
+            seg.cx = proto.centerx - bx;
+            seg.cy = proto.centery - by;
+            // A negative radius puts every point across the centre.
+            seg.radius = std::abs(piece.radius);
+            seg.start = piece.radius < 0 ? proto.winkel1 + kPi : proto.winkel1;
+            seg.sweep = proto.winkel2 - proto.winkel1;
             seg.x = e.x - bx;
             seg.y = e.y - by;
-            seg.arrowStart = e.botharrows == 1 || e.botharrows == 3;
-            seg.arrowEnd = e.botharrows == 2 || e.botharrows == 3;
-            seg.dimText = e.doadddimtexthere;
             s.segs.push_back(seg);
+            // Every point of the run bounds it; each is the one before
+            // turned by the step.
+            const double step = seg.sweep / (n - 1);
+            const double c = std::cos(step), sn = std::sin(step);
+            double dx = q.x - proto.centerx, dy = q.y - proto.centery;
+            for (int m = 0; m < n; ++m) {
+                s.box.add(proto.centerx + dx - bx, proto.centery + dy - by);
+                const double nx = dx * c - dy * sn;
+                dy = dx * sn + dy * c;
+                dx = nx;
+            }
+            ++k;
+            continue;
+        }
+        const Tmypoi& q = *piece.q;
+        s.box.add(q.x - bx, q.y - by);
+        seg.width = q.setwid ? float(q.wid) : constWidth;
+        std::size_t last = k;
+        if (q.createarcs && q.anzpunkte0 > 0) {
+            while (last + 1 < drawn.size() && drawn[last + 1].count == 0 && sameArc(q, *drawn[last + 1].q))
+                ++last;
+        }
+        if (last > k) {
+            addArc(q, *drawn[(k + last) / 2].q, *drawn[last].q, *drawn[k + 1].q, seg, startsPath);
+            for (std::size_t m = k + 1; m <= last; ++m)
+                s.box.add(drawn[m].q->x - bx, drawn[m].q->y - by);
             k = last + 1;
             continue;
         }

@@ -122,6 +122,8 @@ public:
     bool refresh(const std::vector<int>& entities);
 
     const DxfDrawing* drawing() const { return drawing_; }
+    // Counts the rebuilds, so that what is kept from one can be told stale.
+    quint64 generation() const { return generation_; }
     const std::vector<DxfShape>& shapes() const { return shapes_; }
     const std::vector<DxfInsertRef>& inserts() const { return inserts_; }
     const std::vector<DxfViewportRef>& viewports() const { return viewports_; }
@@ -143,6 +145,7 @@ private:
     void computeHull(int block) const;
 
     const DxfDrawing* drawing_ = nullptr;
+    quint64 generation_ = 0;
     std::vector<DxfShape> shapes_;
     std::vector<DxfInsertRef> inserts_;
     std::vector<DxfViewportRef> viewports_;
@@ -150,6 +153,14 @@ private:
     QHash<QString, int> blocksByName_;
     QHash<QString, int> layersByName_;
     QHash<QString, int> linetypesByName_;
+    // Scratch list of the outline being built: explicit points, and computed
+    // runs taken whole.
+    struct OutlinePiece {
+        const Tmypoi* q;
+        double radius; // of a computed run
+        int count;     // points of a computed run, 0 for an explicit point
+    };
+    std::vector<OutlinePiece> pieces_;
     mutable std::vector<std::vector<DxfXY>> hulls_;
     mutable std::vector<char> hullState_; // 0 not yet, 1 in progress, 2 done
 };

@@ -24,22 +24,38 @@ constexpr double kArrowLength = 1.0 / 6.0;
 struct Placement {
     DxfTransform t;
     double zoom = 100; // pixels per 100 units of the entity's own space
+    int id = 0;        // its index in the list being collected
 };
 
 class Walk {
 public:
-    Walk(const DxfScene& scene, const DxfWalkOptions& o, DxfSink& sink)
-        : scene_(scene), ix_(scene.drawing()->index()), o_(o), sink_(sink)
+    Walk(const DxfScene& scene, const DxfWalkOptions& o, DxfSink& sink, DxfWalkList* collect = nullptr)
+        : scene_(scene), ix_(scene.drawing()->index()), o_(o), sink_(sink), collect_(collect)
     {
         active_.assign(ix_.blocks.size(), 0);
+        // Each layer's line type, looked up once rather than per entity.
+        layerLinetypes_.assign(ix_.layers.size(), -2);
+        for (std::size_t l = 0; l < ix_.layers.size(); ++l) {
+            const QString lt = ix_.layers[l].ltname.trimmed();
+            for (int k = 0; k < int(ix_.linetype.size()); ++k) {
+                if (ix_.linetype[std::size_t(k)].name.trimmed().compare(lt, Qt::CaseInsensitive) == 0) {
+                    layerLinetypes_[l] = k;
+                    break;
+                }
+            }
+        }
     }
 
     void pass(const DxfTabContent& content, const Placement& at, bool modelThroughViewport);
     void block(int b, const Placement& at, int depth);
+    // Draws entity i placed by at, whose box (in the sink's space) the
+    // caller found visible; false when its layer hides it.
+    bool draw(int i, const Placement& at, const DxfBox& box);
     DxfWalkReport report;
 
 private:
     void entity(int i, const Placement& at, int depth);
+    int placement(const DxfTransform& t, double zoom);
     void insert(const DxfShape& s, const Placement& at, int depth);
     void viewport(const DxfShape& s, const Placement& at);
     void outline(const DxfShape& s, const Placement& at, const DxfPen& pen, QRgb color);
@@ -52,6 +68,8 @@ private:
     const DxfIndex& ix_;
     const DxfWalkOptions& o_;
     DxfSink& sink_;
+    DxfWalkList* collect_; // collecting a list instead of drawing
+    std::vector<int> layerLinetypes_;
     std::vector<char> active_; // blocks being drawn (a reference back is a cycle)
     long long copies_ = 0;
     bool inViewport_ = false;
@@ -100,13 +118,7 @@ bool Walk::style(const DxfShape& s, int i, const Placement& at, DxfPen& pen, QRg
         colornr = l.colornr;
         layerWeight = l.lineweight;
         layerWeightPresent = l.linweightpresent;
-        const QString lt = l.ltname.trimmed();
-        for (int k = 0; k < int(ix_.linetype.size()); ++k) {
-            if (ix_.linetype[std::size_t(k)].name.trimmed().compare(lt, Qt::CaseInsensitive) == 0) {
-                linetype = k;
-                break;
-            }
-        }
+        linetype = layerLinetypes_[std::size_t(s.layer)];
     }
     if (s.colorPresent && s.colornr < 256)
         colornr = s.colornr;
@@ -160,16 +172,45 @@ void Walk::entity(int i, const Placement& at, int depth)
         box.add(s.textx - reach, s.texty - reach);
         box.add(s.textx + reach, s.texty + reach);
     }
-    if (!sink_.visible(box.mapped(at.t)))
+    box = box.mapped(at.t);
+    if (collect_) {
+        DxfPen pen;
+        QRgb color = 0;
+        if (!style(s, i, at, pen, color))
+            return;
+        collect_->items.push_back({box, i, at.id});
+        if (s.viewport >= 0)
+            viewport(s, at);
         return;
+    }
+    if (!sink_.visible(box))
+        return;
+    if (draw(i, at, box) && s.viewport >= 0)
+        viewport(s, at);
+}
+
+bool Walk::draw(int i, const Placement& at, const DxfBox& box)
+{
+    const DxfShape& s = scene_.shapes()[std::size_t(i)];
     DxfPen pen;
     QRgb color = 0;
     if (!style(s, i, at, pen, color))
-        return;
+        return false;
     sink_.beginEntity(i, at.t);
-    if (s.kind == DxfKind::Text || s.kind == DxfKind::MText) {
+    const bool text = s.kind == DxfKind::Text || s.kind == DxfKind::MText;
+    if (o_.dotPixels > 0 && !text && pen.width <= 1 && box.valid &&
+        (box.maxx - box.minx) * o_.zoom / 100 <= o_.dotPixels && (box.maxy - box.miny) * o_.zoom / 100 <= o_.dotPixels) {
+        path_.clear();
+        path_.starts.push_back(0);
+        path_.points.push_back({(box.minx + box.maxx) / 2, (box.miny + box.maxy) / 2});
+        DxfPen dot;
+        dot.color = color;
+        sink_.drawPath(path_, dot, DxfFill::None, color);
+        return true;
+    }
+    if (text) {
         texts(s, at, color);
-        return;
+        return true;
     }
     if (s.point) {
         if (!s.segs.empty()) {
@@ -177,11 +218,17 @@ void Walk::entity(int i, const Placement& at, int depth)
             at.t.apply(x, y);
             sink_.drawPoint(x, y, color);
         }
-        return;
+        return true;
     }
     outline(s, at, pen, color);
-    if (s.viewport >= 0)
-        viewport(s, at);
+    return true;
+}
+
+int Walk::placement(const DxfTransform& t, double zoom)
+{
+    collect_->transforms.push_back(t);
+    collect_->scales.push_back(zoom / o_.zoom);
+    return int(collect_->transforms.size()) - 1;
 }
 
 void Walk::insert(const DxfShape& s, const Placement& at, int depth)
@@ -209,7 +256,9 @@ void Walk::insert(const DxfShape& s, const Placement& at, int depth)
             Placement inner;
             inner.t = at.t.after(dxfInsertTransform(ref.params, c, r));
             inner.zoom = at.zoom * dxfInsertTransform(ref.params, 0, 0).planeScale();
-            if (!sink_.visible(hullBox.mapped(inner.t)))
+            if (collect_)
+                inner.id = placement(inner.t, inner.zoom);
+            else if (!sink_.visible(hullBox.mapped(inner.t)))
                 continue;
             block(ref.block, inner, depth + 1);
         }
@@ -399,6 +448,14 @@ void Walk::viewport(const DxfShape& s, const Placement& at)
                              .after(DxfTransform::scaling(k, k, 1))
                              .after(DxfTransform::translation(-v.panx, -v.pany, 0)));
     model.zoom = at.zoom * std::abs(k);
+    if (collect_) {
+        model.id = placement(model.t, model.zoom);
+        collect_->clips.push_back(frame);
+        collect_->items.push_back({DxfBox{}, DxfWalkList::kPushClip, int(collect_->clips.size()) - 1});
+        pass(dxfTabContent(ix_, 0), model, true);
+        collect_->items.push_back({DxfBox{}, DxfWalkList::kPopClip, 0});
+        return;
+    }
     sink_.pushClip(frame);
     pass(dxfTabContent(ix_, 0), model, true);
     sink_.popClip();
@@ -472,6 +529,71 @@ DxfWalkReport dxfDrawTab(const DxfScene& scene, const DxfWalkOptions& options, D
     if (content.layoutBlock >= 0 && !walk.report.truncated)
         walk.block(content.layoutBlock, at, 0);
     return walk.report;
+}
+
+namespace {
+
+// Takes what a collecting walk asks of a sink: nothing is drawn.
+class NoSink : public DxfSink {
+public:
+    void drawPath(const DxfPolyPath&, const DxfPen&, DxfFill, QRgb) override {}
+    void drawPoint(double, double, QRgb) override {}
+    void drawText(const DxfTextRun&) override {}
+    void pushClip(const DxfPolyPath&) override {}
+    void popClip() override {}
+};
+
+} // namespace
+
+bool dxfCollectTab(const DxfScene& scene, const DxfWalkOptions& options, DxfWalkList& out)
+{
+    out = DxfWalkList();
+    if (!scene.drawing())
+        return true;
+    DxfWalkOptions o = options;
+    o.zoom = 1; // the scales are then the placements' own
+    NoSink none;
+    Walk walk(scene, o, none, &out);
+    out.transforms.emplace_back();
+    out.scales.push_back(1);
+    const DxfTabContent content = dxfTabContent(scene.drawing()->index(), o.tab);
+    Placement at;
+    at.zoom = o.zoom;
+    walk.pass(content, at, false);
+    if (content.layoutBlock >= 0 && !walk.report.truncated)
+        walk.block(content.layoutBlock, at, 0);
+    out.report = walk.report;
+    if (walk.report.truncated) {
+        out = DxfWalkList();
+        return false;
+    }
+    return true;
+}
+
+DxfWalkReport dxfDrawList(const DxfScene& scene, const DxfWalkList& list, const DxfWalkOptions& options,
+                          DxfSink& sink)
+{
+    if (!scene.drawing())
+        return {};
+    Walk walk(scene, options, sink);
+    const std::size_t shapes = scene.shapes().size();
+    for (const DxfWalkList::Item& item : list.items) {
+        if (item.shape == DxfWalkList::kPushClip) {
+            sink.pushClip(list.clips[std::size_t(item.placement)]);
+            continue;
+        }
+        if (item.shape == DxfWalkList::kPopClip) {
+            sink.popClip();
+            continue;
+        }
+        if (std::size_t(item.shape) >= shapes || !sink.visible(item.box))
+            continue;
+        Placement at;
+        at.t = list.transforms[std::size_t(item.placement)];
+        at.zoom = options.zoom * list.scales[std::size_t(item.placement)];
+        walk.draw(item.shape, at, item.box);
+    }
+    return list.report;
 }
 
 DxfBox dxfTabExtents(const DxfScene& scene, int tab)

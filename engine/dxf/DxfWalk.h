@@ -85,6 +85,9 @@ struct DxfWalkOptions {
     double dpi = 96;           // for line weights
     bool showWeight = false;   // "Linienbreite zeigen"
     bool drawViewports = true; // model space through paper viewports
+    // Entities no larger than this (pixels, both ways, thin pens) are drawn
+    // as the one dot they look like at that size; 0 draws every outline.
+    double dotPixels = 0;
 };
 
 // What a walk left out that a user should know of.
@@ -97,6 +100,33 @@ struct DxfWalkReport {
 
 // Draws the tab's entities (first pass, then the layout block's) into sink.
 DxfWalkReport dxfDrawTab(const DxfScene& scene, const DxfWalkOptions& options, DxfSink& sink);
+
+// What a walk of one tab reaches, in its order, with the placement of each
+// entity and the box it covers in the tab's space: everything a repaint
+// needs that neither the zoom nor the view nor the selection changes.
+// Drawing the list gives the picture dxfDrawTab gives.
+struct DxfWalkList {
+    struct Item {
+        DxfBox box;        // in the tab's space, texts with their reach
+        int shape = 0;     // index into the scene's shapes; kPushClip, kPopClip
+        int placement = 0; // index into transforms (clips for kPushClip)
+    };
+    static constexpr int kPushClip = -1;
+    static constexpr int kPopClip = -2;
+    std::vector<Item> items;
+    std::vector<DxfTransform> transforms; // entity space into the tab's space
+    std::vector<double> scales;           // how each transform scales lengths
+    std::vector<DxfPolyPath> clips;       // viewport frames in the tab's space
+    DxfWalkReport report;
+};
+// Collects the list for options.tab (the view options do not matter);
+// false when the drawing is too large for a list (the copy budget ran out):
+// draw it with dxfDrawTab then.
+bool dxfCollectTab(const DxfScene& scene, const DxfWalkOptions& options, DxfWalkList& out);
+// Draws a list collected from scene: entities outside the sink's view are
+// passed over without a look at their outlines.
+DxfWalkReport dxfDrawList(const DxfScene& scene, const DxfWalkList& list, const DxfWalkOptions& options,
+                          DxfSink& sink);
 
 // The extents of what a tab shows (the one rule for zoom to fit and the
 // dimensions given to the G-code import): drawn points of the visible

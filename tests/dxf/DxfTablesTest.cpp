@@ -3,6 +3,7 @@
 #include "dxf/DxfTables.h"
 #include "dxf/DxfViewports.h"
 #include "dxf/DxfWalk.h"
+#include "dxf/DxfWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,6 +62,27 @@ print(json.dumps(out))
     EXPECT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// The group codes of the lines of original that edited no longer has
+// unchanged in place: lines inserted around them do not count.
+QStringList changedGroups(const QString& original, const QString& edited, const QString& dir)
+{
+    const char* const script = R"(
+import difflib, sys
+a = open(sys.argv[1], 'rb').read().splitlines()
+b = open(sys.argv[2], 'rb').read().splitlines()
+for tag, i1, i2, j1, j2 in difflib.SequenceMatcher(None, a, b, autojunk=False).get_opcodes():
+    if tag in ('replace', 'delete'):
+        for i in range(i1, i2):
+            print(a[i - 1].strip().decode('latin-1') if i % 2 else 'code line')
+)";
+    const QString py = dir + QStringLiteral("/changed.py");
+    testsupport::writeFile(py, script);
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {py, original, edited});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -205,12 +227,31 @@ TEST(DxfTables, EditedFilesPassTheAuditOfEzdxfAndKeepTheirOtherLines)
         ASSERT_TRUE(dxfAddNewLayer(d, QStringLiteral("Neu"), QStringLiteral("CONTINUOUS"), 35, 2).ok);
         ASSERT_TRUE(dxfAddLineType(d, QStringLiteral("PHANTOM2"), QStringLiteral("Phantom"),
                                    {"6.4", "-1.27", "1.27", "-1.27", "1.27", "-1.27"}).ok);
+        // The property bar on two selected entities: colour, line type,
+        // layer and (where the release has them) line weight.
+        ASSERT_TRUE(DxfWriter(d).AddLine({0, 0, 0}, {10, 5, 0}).ok);
+        ASSERT_TRUE(DxfWriter(d).AddCircle({5, 5, 0}, {7, 5, 0}).ok);
+        for (int i = 0; i < d.index().anzpoly(); ++i)
+            d.entity(i).selected = true;
+        ASSERT_TRUE(dxfSetProperty(d, DxfProperty::Colour, QStringLiteral("1")).ok);
+        ASSERT_TRUE(dxfSetProperty(d, DxfProperty::LineType, QStringLiteral("PHANTOM2")).ok);
+        ASSERT_TRUE(dxfSetProperty(d, DxfProperty::Layer, QStringLiteral("Neu")).ok);
+        EXPECT_EQ(dxfSetProperty(d, DxfProperty::LineWeight, QStringLiteral("35")).ok, !d.isOld());
         d.tab = 1;
         dxfEnsureLayoutViewports(d, setup, a4);
         ASSERT_TRUE(dxfAddViewport(d, false, {50, 40, 60, 50, 1, 2, 30}).ok);
         const QString file = tmp.filePath(QLatin1String(name) + QStringLiteral(".dxf"));
         ASSERT_TRUE(d.SaveFileUnder(file).ok);
         files << file;
+        // Of the template's own lines only the layer's colour and flag and
+        // the handle seed changed; everything else was inserted around them.
+        // (A changed value may also be aligned as an insertion.)
+        const QStringList changed = changedGroups(
+            testsupport::sourceDir() + QStringLiteral("/data/dxf/") + QLatin1String(name), file, tmp.path());
+        EXPECT_TRUE(changed.contains(QStringLiteral("62"))) << name;
+        for (const QString& code : changed)
+            EXPECT_TRUE(code == QLatin1String("5") || code == QLatin1String("62") || code == QLatin1String("70"))
+                << name << ": group " << code.toStdString();
     }
     const QJsonObject result = ezdxfAudit(files, tmp.path());
     for (const QString& f : files) {

@@ -263,3 +263,20 @@ TEST(DxfWalk, EveryHatchBoundaryPathIsAnOutlineOfItsOwn)
     EXPECT_EQ(p.points[9].x, 4);
     EXPECT_EQ(p.points[9].y, 4);
 }
+
+TEST(DxfWalk, TraceIsFilledLikeSolidAndTextsReachIntoTheExtents)
+{
+    const DxfDrawing d = load(drawing(text({"  0", "TRACE", " 10", "0", " 20", "0", " 11", "4", " 21", "0", " 12", "0",
+                                            " 22", "1", " 13", "4", " 23", "1", "  0", "TEXT", " 10", "0", " 20", "10",
+                                            " 40", "2", "  1", "ABCDEFGHIJ"})));
+    const Recorder r = walk(d);
+    ASSERT_EQ(r.paths.size(), 1u);
+    EXPECT_EQ(r.paths[0].fill, DxfFill::Solid);
+    ASSERT_EQ(r.paths[0].path.points.size(), 4u);
+    EXPECT_EQ(r.paths[0].path.points[2].x, 4); // third and fourth corners trade places, as for SOLID
+    EXPECT_EQ(r.paths[0].path.points[2].y, 1);
+    // Ten characters two units high run about twelve units right and two up.
+    const DxfBox b = dxfTabExtents(DxfScene(d), 0);
+    EXPECT_NEAR(b.maxx, 12, 0.5);
+    EXPECT_NEAR(b.maxy, 12, 1e-9);
+}

@@ -64,6 +64,7 @@ DxfPaintBox::DxfPaintBox(QWidget* parent) : QWidget(parent)
 void DxfPaintBox::setScene(const DxfScene* scene)
 {
     scene_ = scene;
+    cache_.clear();
     invalidate();
 }
 
@@ -98,7 +99,7 @@ void DxfPaintBox::paintEvent(QPaintEvent*)
         picture_.setDevicePixelRatio(ratio);
         QPainter p(&picture_);
         if (scene_) {
-            report_ = dxfPaintScreen(p, *scene_, view_, options_, &texts_);
+            report_ = dxfPaintScreen(p, *scene_, view_, options_, &cache_);
         } else {
             p.fillRect(rect(), Qt::white);
             report_ = {};

@@ -92,7 +92,7 @@ private:
     DxfScreenOptions options_;
     DxfTool* tool_ = nullptr;
     DxfWalkReport report_;
-    DxfTextCache texts_;
+    DxfScreenCache cache_;
     // The last picture, reused while neither the view nor the scene changed.
     QImage picture_;
     bool pictureValid_ = false;
