@@ -7,6 +7,7 @@
 #include "dxf/DxfPdf.h"
 #include "engraving/VCarveCommand.h"
 #include "frame/CommandLineJob.h"
+#include "singleline/FonTextJob.h"
 #include "singleline/MakeFontJob.h"
 #include "singleline/SingleLineJobs.h"
 #include "stencil/StencilCommand.h"
@@ -51,7 +52,7 @@ int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly
     return 0;
 }
 
-const std::array<CommandRow, 15> kCommands{{
+const std::array<CommandRow, 16> kCommands{{
     {"--help", "--help", "Show this help.",
      [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
     {"--version", "--version", "Show the program version.",
@@ -102,6 +103,13 @@ const std::array<CommandRow, 15> kCommands{{
          const auto setup = AppSetup::load();
          platform::FontEngine fonts;
          return singleline::runMakeFont(args, fonts, *setup->settings, err);
+     }},
+    {"--fon-text", "--fon-text FONT OUT.dxf TEXT...",
+     "Write text in a Windows vector font (a .fon file or the face of one) as single-line DXF, one line per "
+     "TEXT. Option: --height H (drawing units per font height, default 2).",
+     [](const QStringList& args, QTextStream&, QTextStream& err) {
+         const auto setup = AppSetup::load();
+         return singleline::runFonText(args, *setup->settings, setup->folders, err);
      }},
     {"--dxf", "--dxf [FILE]", "Open the DXF editor (with FILE loaded).", {}},
     {"--dxf-pdf", "--dxf-pdf DRAWING.dxf OUT.pdf",

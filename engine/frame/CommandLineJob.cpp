@@ -103,3 +103,29 @@ SplitArguments splitArguments(const QStringList& arguments)
     }
     return split;
 }
+
+std::optional<CommandOptions> parseCommandOptions(const QStringList& arguments, const QStringList& flags,
+                                                  const QStringList& valued, QString& error)
+{
+    CommandOptions parsed;
+    bool optionsEnded = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (optionsEnded || !a.startsWith(QLatin1String("--"))) {
+            parsed.positional << a;
+        } else if (a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (flags.contains(a)) {
+            parsed.flags << a;
+        } else if (!valued.contains(a)) {
+            error = QStringLiteral("unknown option ") + a;
+            return std::nullopt;
+        } else if (i + 1 >= arguments.size()) {
+            error = a + QStringLiteral(" needs a value");
+            return std::nullopt;
+        } else {
+            parsed.values.insert(a, arguments[++i]);
+        }
+    }
+    return parsed;
+}

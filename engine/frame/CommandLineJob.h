@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
 #include <optional>
 
@@ -42,3 +43,18 @@ struct SplitArguments {
     QStringList options;
 };
 SplitArguments splitArguments(const QStringList& arguments);
+
+// The arguments of one "--command": its positional parameters and its
+// options, each a flag or one that takes the next argument as its value. A
+// bare "--" ends the options.
+struct CommandOptions {
+    QStringList positional;
+    QStringList flags;
+    QHash<QString, QString> values;
+
+    bool has(const QString& flag) const { return flags.contains(flag); }
+};
+// None, with the reason in error, for an option not named in flags or
+// valued, or a valued option without its value.
+std::optional<CommandOptions> parseCommandOptions(const QStringList& arguments, const QStringList& flags,
+                                                  const QStringList& valued, QString& error);

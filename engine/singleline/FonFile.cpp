@@ -210,6 +210,20 @@ FonStatus CreateMLFFromFon(FontStore& store, const QString& path)
     return FonStatus::Converted;
 }
 
+std::optional<VectorFontEntry> vectorFontEntry(const QString& path)
+{
+    QFile file(path);
+    if (file.size() > kFonSizeLimit || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const FonFile font(file.read(kFonSizeLimit));
+    if (!font.IsValidVectorFont())
+        return std::nullopt;
+    QString face = font.faceName();
+    if (face.isEmpty())
+        face = QFileInfo(path).completeBaseName();
+    return VectorFontEntry{face, QFileInfo(path).absoluteFilePath()};
+}
+
 std::vector<VectorFontEntry> FindAllFonts(const QStringList& folders)
 {
     std::vector<VectorFontEntry> fonts;
@@ -227,19 +241,11 @@ std::vector<VectorFontEntry> FindAllFonts(const QStringList& folders)
             files << it.next();
         files.sort();
         for (const QString& path : files) {
-            QFile file(path);
-            if (file.size() > kFonSizeLimit || !file.open(QIODevice::ReadOnly))
+            const auto font = vectorFontEntry(path);
+            if (!font || faces.contains(font->face))
                 continue;
-            const FonFile font(file.read(kFonSizeLimit));
-            if (!font.IsValidVectorFont())
-                continue;
-            QString face = font.faceName();
-            if (face.isEmpty())
-                face = QFileInfo(path).completeBaseName();
-            if (faces.contains(face))
-                continue;
-            faces.insert(face);
-            fonts.push_back({face, path});
+            faces.insert(font->face);
+            fonts.push_back(*font);
         }
     }
     std::stable_sort(fonts.begin(), fonts.end(), [](const VectorFontEntry& a, const VectorFontEntry& b) {

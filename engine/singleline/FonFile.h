@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace singleline {
@@ -66,6 +67,10 @@ struct VectorFontEntry {
     QString face;
     QString path;
 };
+
+// The vector font a file holds, by its face name (the file's base name where
+// the resource has none); none for a file that holds no vector font.
+std::optional<VectorFontEntry> vectorFontEntry(const QString& path);
 
 // FindAllFonts: the valid vector fonts among the .fon files of the folders
 // (searched with their subfolders), by face name (the file's base name where

@@ -1,5 +1,6 @@
 #include "singleline/MakeFontJob.h"
 
+#include "frame/CommandLineJob.h"
 #include "frame/SettingsStore.h"
 #include "singleline/FontGeneration.h"
 #include "singleline/MlfFile.h"
@@ -26,31 +27,25 @@ struct MakeFontArguments {
 
 bool parseArguments(const QStringList& args, MakeFontArguments& out, QTextStream& err)
 {
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (optionsEnded || !a.startsWith(QLatin1String("--"))) {
-            out.positional << a;
-        } else if (a == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (a == QLatin1String("--bold")) {
-            out.bold = true;
-        } else if (a == QLatin1String("--italic")) {
-            out.italic = true;
-        } else if (a == QLatin1String("--thickness")) {
-            bool ok = false;
-            const double d = i + 1 < args.size() ? args[i + 1].toDouble(&ok) : 0;
-            if (!ok || !std::isfinite(d) || d < 0) {
-                err << "lettrax: --thickness needs a number of pixels, 0 or more" << Qt::endl;
-                return false;
-            }
-            ++i;
-            out.thickness = d;
-            out.thicknessGiven = true;
-        } else {
-            err << "lettrax: unknown option " << a << " for --make-font" << Qt::endl;
+    QString error;
+    const auto parsed = parseCommandOptions(args, {QStringLiteral("--bold"), QStringLiteral("--italic")},
+                                            {QStringLiteral("--thickness")}, error);
+    if (!parsed) {
+        err << "lettrax: " << error << " for --make-font" << Qt::endl;
+        return false;
+    }
+    out.positional = parsed->positional;
+    out.bold = parsed->has(QStringLiteral("--bold"));
+    out.italic = parsed->has(QStringLiteral("--italic"));
+    if (parsed->values.contains(QStringLiteral("--thickness"))) {
+        bool ok = false;
+        const double d = parsed->values.value(QStringLiteral("--thickness")).toDouble(&ok);
+        if (!ok || !std::isfinite(d) || d < 0) {
+            err << "lettrax: --thickness needs a number of pixels, 0 or more" << Qt::endl;
             return false;
         }
+        out.thickness = d;
+        out.thicknessGiven = true;
     }
     if (out.positional.size() != 2 || out.positional[0].trimmed().isEmpty() || out.positional[1].isEmpty()) {
         err << "usage: lettrax --make-font \"TRUETYPE FONT\" OUT.mlf [--thickness D] [--bold] [--italic]"

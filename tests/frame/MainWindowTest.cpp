@@ -7,6 +7,7 @@
 #include "ui/app/WindowSet.h"
 #include "ui/cnc/CncEditorWindow.h"
 #include "ui/editor/TextEditor.h"
+#include "ui/singleline/VectorFontPage.h"
 #include "ui/widgets/FormSettings.h"
 
 #include <QAction>
@@ -44,6 +45,35 @@ TEST_F(MainWindowTest, HasSevenPagesOfWhichFiveShowTabs)
     EXPECT_EQ(windows.all().size(), 35u);
     EXPECT_EQ(windows.all().front(), &windows.mainWindow());
     EXPECT_EQ(windows.find("TStegVerschiebenForm")->windowTitle(), "Steg individuell verschieben...");
+}
+
+// The two vector font pages keep their tabs hidden until "Optionen" asks
+// for them; the choice is kept like the window's other options.
+TEST_F(MainWindowTest, TheOptionsMenuShowsTheVectorFontPagesAndKeepsTheChoice)
+{
+    {
+        WindowSet windows(*context);
+        MainWindow& main = windows.mainWindow();
+        QTabWidget* pages = main.pages();
+        QAction* show = main.showVectorFontPagesAction();
+        ASSERT_TRUE(show->isCheckable());
+        EXPECT_FALSE(show->isChecked());
+        EXPECT_EQ(pages->widget(MainWindow::FonVectorFontPage), main.vectorFontPage());
+        EXPECT_EQ(pages->tabText(MainWindow::FonVectorFontPage), ".fon Vektor Schriften");
+        show->trigger();
+        EXPECT_TRUE(pages->isTabVisible(MainWindow::BuiltInVectorFontPage));
+        EXPECT_TRUE(pages->isTabVisible(MainWindow::FonVectorFontPage));
+        pages->setCurrentIndex(MainWindow::FonVectorFontPage);
+        show->trigger();
+        EXPECT_FALSE(pages->isTabVisible(MainWindow::FonVectorFontPage));
+        EXPECT_NE(pages->currentIndex(), MainWindow::FonVectorFontPage);
+        show->trigger();
+        main.storedSettings().save();
+    }
+    WindowSet again(*context);
+    again.mainWindow().startUp();
+    EXPECT_TRUE(again.mainWindow().showVectorFontPagesAction()->isChecked());
+    EXPECT_TRUE(again.mainWindow().pages()->isTabVisible(MainWindow::FonVectorFontPage));
 }
 
 TEST_F(MainWindowTest, TheTranslateItemOpensTheTextTableEditorThroughTheWindowSet)

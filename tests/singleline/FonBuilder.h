@@ -1,5 +1,7 @@
 #pragma once
 
+#include "singleline/HersheySimplex.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
@@ -94,5 +96,43 @@ inline FonLayout twoGlyphFont()
         {{0x80, 0, 24, 10, 0xE8, 10, 24}, 20},
         {{0x80, 5, 12, 0, 0, 3, 0, 0, 0, 0, 7, 7}, 15},
     };
+    return layout;
+}
+
+// The built-in Hershey simplex table as a vector font of the codes 32…126
+// ("?" the default character): each stroke starts with a pen-up move, y
+// turned down from the cell top 24 units above the baseline. Converted, it
+// gives the built-in font's own segments and widths.
+inline FonLayout hersheyFont()
+{
+    FonLayout layout;
+    layout.first = singleline::kHersheyFirstCode;
+    layout.last = singleline::kHersheyLastCode;
+    layout.defaultChar = '?' - layout.first;
+    layout.face = "Hershey Vector";
+    for (int code = layout.first; code <= layout.last; ++code) {
+        const std::int32_t* row = singleline::hersheyRow(code);
+        FonGlyph glyph;
+        glyph.width = row[1];
+        int penX = 0;
+        int penY = 0;
+        bool penDown = false;
+        for (int i = 0; i < row[0]; ++i) {
+            const int x = row[2 + 2 * i];
+            const int y = row[3 + 2 * i];
+            if (x == -1 && y == -1) {
+                penDown = false;
+                continue;
+            }
+            if (!penDown)
+                glyph.strokes.push_back(0x80);
+            glyph.strokes.push_back(static_cast<unsigned char>(x - penX));
+            glyph.strokes.push_back(static_cast<unsigned char>((24 - y) - penY));
+            penX = x;
+            penY = 24 - y;
+            penDown = true;
+        }
+        layout.glyphs.push_back(glyph);
+    }
     return layout;
 }

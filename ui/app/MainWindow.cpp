@@ -17,6 +17,7 @@
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
 #include "ui/singleline/SingleLineWriters.h"
+#include "ui/singleline/VectorFontPage.h"
 #include "ui/stencil/StencilDialogs.h"
 #include "ui/stencil/StencilPage.h"
 #include "ui/stencil/StencilPrintDialog.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 
     stored_->add(QStringLiteral("KeinegeschlossenenPolylineserzeugensonderneinzelneLinien1.Checked"),
                  noClosedPolylines_);
+    stored_->add(QStringLiteral("ShowVectorFontPages.Checked"), showVectorFontPages_);
 }
 
 MainWindow::~MainWindow() = default;
@@ -100,12 +102,14 @@ void MainWindow::setWindowSet(WindowSet* windows)
     auto* circle = windows->get<CircleLayoutDialog>(QStringLiteral("TKreisForm"));
     trueTypePage_->setCircleDialog(circle);
     singleLinePage_->setCircleDialog(circle);
+    vectorFontPage_->setCircleDialog(circle);
     const WriterLinks links = windows->writerLinks();
     stencilPage_->setDialogs(circle, windows->get<BridgeShiftDialog>(QStringLiteral("TStegVerschiebenForm")),
                              windows->get<BorderDialog>(QStringLiteral("TUmrandungForm")),
                              windows->get<StencilPrintDialog>(QStringLiteral("TSchabloneDruckenForm")));
     new TrueTypeWriters(context_, *trueTypePage_, links);
     new SingleLineWriters(context_, *singleLinePage_, links);
+    new SingleLineWriters(context_, *vectorFontPage_, links);
     new EngravingLauncher(context_, *trueTypePage_, *windows);
 }
 
@@ -128,6 +132,13 @@ void MainWindow::buildMenus()
     noClosedPolylines_ = options->addAction(QStringLiteral("Keine geschlossenen Polylines erzeugen, sondern einzelne Linien"));
     noClosedPolylines_->setObjectName(QStringLiteral("KeinegeschlossenenPolylineserzeugensonderneinzelneLinien1"));
     noClosedPolylines_->setCheckable(true);
+    showVectorFontPages_ = options->addAction(QStringLiteral("Vektorschrift-Seiten anzeigen"));
+    showVectorFontPages_->setObjectName(QStringLiteral("ShowVectorFontPages"));
+    showVectorFontPages_->setCheckable(true);
+    connect(showVectorFontPages_, &QAction::toggled, this, [this](bool shown) {
+        pages_->setTabVisible(BuiltInVectorFontPage, shown);
+        pages_->setTabVisible(FonVectorFontPage, shown);
+    });
 }
 
 void MainWindow::buildPages()
@@ -150,6 +161,8 @@ void MainWindow::buildPages()
     replacePage(BuiltInVectorFontPage, singleLinePage_->builtInFontPage());
     subdivision_[1] = singleLinePage_->subdivisionCombo();
     singleLinePage_->addStoredControls(*stored_);
+    vectorFontPage_ = new ::VectorFontPage(context_, singleLinePage_->fonts(), pages_);
+    replacePage(FonVectorFontPage, vectorFontPage_);
     centreLineEditor_ = new ::CentreLineEditorPage(context_, singleLinePage_->fonts(), pages_);
     replacePage(CentreLineEditorPage, centreLineEditor_);
     centreLineEditor_->addStoredControls(*stored_);
@@ -245,6 +258,7 @@ void MainWindow::startUp()
     }
     notfirst_ = true;
     singleLinePage_->startUp();
+    vectorFontPage_->startUp();
     applicationTitle_ = texts.Translate(kApplicationTitle);
 }
 

@@ -14,6 +14,7 @@ class QComboBox;
 class QPushButton;
 class QTabWidget;
 class TrueTypePage;
+class VectorFontPage;
 class SingleLinePage;
 class StencilPage;
 class DesignerPage;
@@ -42,6 +43,7 @@ public:
     ::SingleLinePage* singleLinePage() const { return singleLinePage_; }
     ::StencilPage* stencilPage() const { return stencilPage_; }
     ::CentreLineEditorPage* centreLineEditor() const { return centreLineEditor_; }
+    ::VectorFontPage* vectorFontPage() const { return vectorFontPage_; }
     ::DesignerPage* designerPage() const { return designerPage_; }
     ProjectCommands* projects() const { return projects_; }
     // The subdivision choice of the TrueType (0), single-line (1) and stencil
@@ -50,6 +52,9 @@ public:
     LanguageMenu* languageMenu() const { return languageMenu_; }
     QPushButton* languageButton() const { return languageButton_; }
     QAction* noClosedPolylinesAction() const { return noClosedPolylines_; }
+    // "Optionen" > "Vektorschrift-Seiten anzeigen": shows the tabs of the two
+    // vector font pages, hidden unless the user asks for them.
+    QAction* showVectorFontPagesAction() const { return showVectorFontPages_; }
     // The main window's stored control values (section "TMainForm"); pages
     // add theirs.
     FormSettings& storedSettings() { return *stored_; }
@@ -85,12 +90,14 @@ private:
     ::SingleLinePage* singleLinePage_ = nullptr;
     ::StencilPage* stencilPage_ = nullptr;
     ::CentreLineEditorPage* centreLineEditor_ = nullptr;
+    ::VectorFontPage* vectorFontPage_ = nullptr;
     ::DesignerPage* designerPage_ = nullptr;
     ProjectCommands* projects_ = nullptr;
     std::array<QComboBox*, 3> subdivision_{};
     LanguageMenu* languageMenu_ = nullptr;
     QPushButton* languageButton_ = nullptr;
     QAction* noClosedPolylines_ = nullptr;
+    QAction* showVectorFontPages_ = nullptr;
     std::unique_ptr<FormSettings> stored_;
     bool notfirst_ = false;
     int languagesetto_ = kDefaultLanguageId;

@@ -31,7 +31,7 @@ int SingleLineFonts::startUp()
     if (started_)
         return -1;
     started_ = true;
-    offered_ = buildFontList(context_.folders, FindAllFonts(vectorFontFolders(context_.folders.shippedFolders())));
+    listFonts();
     const QString arial = context_.folders.findReadable(QString::fromUtf16(kStartFontFile));
     const bool loaded = !arial.isEmpty() && openFontFile(arial, nullptr);
     // The list shows the font that is loaded.
@@ -39,9 +39,23 @@ int SingleLineFonts::startUp()
     return index >= 0 ? index : 0;
 }
 
+void SingleLineFonts::listFonts()
+{
+    if (listed_)
+        return;
+    listed_ = true;
+    offered_ = scanFonts();
+}
+
+std::vector<OfferedFont> SingleLineFonts::scanFonts() const
+{
+    return buildFontList(context_.folders, FindAllFonts(vectorFontFolders(context_.folders.shippedFolders())));
+}
+
 int SingleLineFonts::refresh(const QString& name)
 {
-    offered_ = buildFontList(context_.folders, FindAllFonts(vectorFontFolders(context_.folders.shippedFolders())));
+    listed_ = true;
+    offered_ = scanFonts();
     return findOffered(offered_, name);
 }
 
@@ -66,17 +80,23 @@ bool SingleLineFonts::chooseFont(int index, QWidget* parent)
     return loaded;
 }
 
+bool reportFontChoice(AppContext& context, QWidget* parent, const FontChoiceResult& result)
+{
+    if (const auto message = fontChoiceMessage(context.texts, result)) {
+        if (message->icon == FontMessage::Icon::Error)
+            context.ask().error(parent, QString(), message->text);
+        else
+            context.ask().information(parent, QString(), message->text);
+    }
+    return result.changedStore();
+}
+
 bool SingleLineFonts::chooseResult(const FontChoiceResult& result, QWidget* parent)
 {
-    if (const auto message = fontChoiceMessage(context_.texts, result)) {
-        if (message->icon == FontMessage::Icon::Error)
-            context_.ask().error(parent, QString(), message->text);
-        else
-            context_.ask().information(parent, QString(), message->text);
-    }
-    if (result.changedStore())
+    const bool changed = reportFontChoice(context_, parent, result);
+    if (changed)
         emit fontChanged();
-    return result.changedStore();
+    return changed;
 }
 
 bool SingleLineFonts::OpenBtnClick(QWidget* parent)
@@ -106,7 +126,7 @@ bool SingleLineFonts::saveTo(const QString& path, QWidget* parent)
         return false;
     }
     currentPath_ = path;
-    if (started_) {
+    if (listed_) {
         refresh(QString());
         emit fontListChanged();
     }

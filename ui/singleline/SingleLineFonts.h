@@ -32,6 +32,9 @@ public:
     // Returns the index of the entry to select: the loaded Arial, else 0.
     int startUp();
     bool started() const { return started_; }
+    // Builds the list of offered fonts unless it was built; loads nothing.
+    // The vector font page lists its fonts from it.
+    void listFonts();
     // Lists the fonts again; returns the index of the entry called name, or
     // −1. Saving a font does it (and signals fontListChanged), so a font
     // saved into the data folder is offered at once.
@@ -78,6 +81,7 @@ signals:
     void fontListChanged();
 
 private:
+    std::vector<singleline::OfferedFont> scanFonts() const;
     // Shows what a load asks for; signals a changed store.
     bool chooseResult(const singleline::FontChoiceResult& result, QWidget* parent);
     FileDialogs& dialogs();
@@ -87,8 +91,13 @@ private:
     singleline::FontStore store_;
     std::vector<singleline::OfferedFont> offered_;
     bool started_ = false;
+    bool listed_ = false;
     QString currentPath_;
     std::function<bool(QWidget*)> leaveGuard_;
     FileDialogs* dialogs_ = nullptr;
     std::unique_ptr<FileDialogs> defaultDialogs_;
 };
+
+// Tells the user what a font choice asks to be told (nothing for a loaded
+// font). Returns whether the store now holds the font.
+bool reportFontChoice(AppContext& context, QWidget* parent, const singleline::FontChoiceResult& result);

@@ -1,19 +1,15 @@
 #include "ui/singleline/SingleLinePage.h"
 
-#include "singleline/SingleLineOutput.h"
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLineFonts.h"
-#include "ui/textpage/CircleLayoutDialog.h"
 #include "ui/textpage/PageControls.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/FormSettings.h"
-#include "ui/widgets/PreviewFrame.h"
 #include "ui/widgets/TranslateAll.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -21,15 +17,50 @@
 using namespace textpage;
 using singleline::findOffered;
 
-SingleLinePage::SingleLinePage(AppContext& context, QWidget* parent)
-    : TextPage("TabSheet2", {"PaintBox5", "ScrollBox2", "ScrollBar3", "ScrollBar4"}, PanSettings{10, 40, 0, -100, true},
-               parent),
-      context_(context), fonts_(new SingleLineFonts(context, this))
-{
-    previewPaintBox = previewBox();
-    QWidget* controls = buildControls();
-    assemble(buildToolBar(), controls);
+namespace {
 
+const SingleLineTextPage::Names kNames{
+    "TabSheet2",
+    {"PaintBox5", "ScrollBox2", "ScrollBar3", "ScrollBar4"},
+    PanSettings{10, 40, 0, -100, true},
+    "ToolBar2",
+    {"LeftMidLine", "ZentrMidLine", "RightMidLine"},
+    "SaveAsDXFtheMLF",
+    "SaveMidLineAsGCode",
+    "ESSICodeMidLineBtn",
+    "SaveAsSplineDXF",
+    "Panel2",
+    "Memo4",
+    "zeilened",
+    "CharSpace2Ed",
+    "schirmres3",
+    "starked",
+    "ausgaberes2",
+    "FontHeight2Ed",
+    "KreisBtn2",
+    "CreateLinesForPointsCheck",
+};
+
+} // namespace
+
+SingleLinePage::SingleLinePage(AppContext& context, QWidget* parent)
+    : SingleLineTextPage(kNames, parent), context_(context), fonts_(new SingleLineFonts(context, this))
+{
+    build(
+        [this](QWidget* panel, ControlGrid& grid) {
+            fontCombo = new QComboBox(panel);
+            fontCombo->setObjectName(QStringLiteral("FontOpenCombo"));
+            keepUntranslated(fontCombo);
+            openFontButton = pushButton(panel, "OpenFontNow", "Schriftart laden...");
+            subdivision_ = curveLinesCombo = subdivisionChoice(panel, "Anzlinien2");
+            grid.addCaptioned("Schriftart:", fontCombo);
+            grid.addUncaptioned(openFontButton);
+            grid.addSubdivision(curveLinesCombo);
+        },
+        [this](QWidget* panel, ControlGrid& grid) {
+            arcsCheck = checkBox(panel, "arcscheck2", "Kreisbögen erzeugen", true);
+            grid.addWide(arcsCheck);
+        });
     connectControls();
 
     // Put into its tab by the main window; until then a hidden child.
@@ -41,68 +72,15 @@ SingleLinePage::~SingleLinePage() = default;
 
 BuiltInFontPage* SingleLinePage::builtInFontPage() const { return builtInFontPage_; }
 
-QWidget* SingleLinePage::buildToolBar()
-{
-    return TextPage::buildToolBar(
-        "ToolBar2", {{{&alignLeftButton, "LeftMidLine"}, {&alignCentreButton, "ZentrMidLine"}, {&alignRightButton, "RightMidLine"}}},
-        {{&saveDxfButton, "SaveAsDXFtheMLF", "Als DXF speichern..."},
-         {&gcodeButton, "SaveMidLineAsGCode", "G-Code und Backplot..."},
-         {&essiButton, "ESSICodeMidLineBtn", "Als ESSI Code speichern..."},
-         {&saveSplineDxfButton, "SaveAsSplineDXF", "Als DXF mit Splines speichern..."}});
-}
-
-QWidget* SingleLinePage::buildControls()
-{
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel2"));
-
-    text_ = textBox = textEdit(panel, "Memo4");
-    fontCombo = new QComboBox(panel);
-    fontCombo->setObjectName(QStringLiteral("FontOpenCombo"));
-    keepUntranslated(fontCombo);
-    openFontButton = pushButton(panel, "OpenFontNow", "Schriftart laden...");
-    subdivision_ = curveLinesCombo = subdivisionChoice(panel, "Anzlinien2");
-    lineSpacingSpin = spacingEdit(panel, "zeilened", 10, 90);
-    charSpacingSpin = spacingEdit(panel, "CharSpace2Ed", 1, 0);
-    screenResolutionSpin = spinEdit(panel, "schirmres3", 10, 10000, 50, 100);
-    lineWidthSpin = spinEdit(panel, "starked", 1, 100, 1, 1);
-    outputResolution = spinEdit(panel, "ausgaberes2", 100, 32000, 100, 1000);
-    circleButton = pushButton(panel, "KreisBtn2", "Kreisförmig...");
-    fontHeightSpin = fontHeightEdit(panel, "FontHeight2Ed");
-    arcsCheck = checkBox(panel, "arcscheck2", "Kreisbögen erzeugen", true);
-    pointsAsLinesCheck = checkBox(panel, "CreateLinesForPointsCheck",
-                                         "Punkte als kurze Linie ausgeben, anstatt Linie ohne Länge", false);
-
-    ControlGrid grid(panel);
-    grid.addCaption("Schriftzug:");
-    grid.addWide(textBox);
-    grid.addCaptioned("Schriftart:", fontCombo);
-    grid.addUncaptioned(openFontButton);
-    grid.addSubdivision(curveLinesCombo);
-    grid.addCaptioned("Zeilenabstand:", lineSpacingSpin);
-    grid.addCaptioned("Zeichenabstand:", charSpacingSpin);
-    grid.addCaptioned("Bildschirm Schriftauflösung:", screenResolutionSpin);
-    grid.addCaptioned("Strichstärke Bildschirm:", lineWidthSpin);
-    grid.addCaptioned("Ausgabe Schriftauflösung:", outputResolution);
-    grid.addCaptioned("Schrifthöhe in der DXF Datei:", fontHeightSpin);
-    grid.addWide(circleButton);
-    grid.addWide(arcsCheck);
-    grid.addWide(pointsAsLinesCheck);
-    grid.finish();
-    return panel;
-}
+const singleline::FontStore& SingleLinePage::fontStore() const { return fonts_->store(); }
 
 void SingleLinePage::connectControls()
 {
     auto repaint = [this] { repaintPreview(); };
-    connect(textBox, &QPlainTextEdit::textChanged, this, repaint);
     connect(arcsCheck, &QCheckBox::toggled, this, repaint);
-    for (QSpinBox* edit : {lineSpacingSpin, charSpacingSpin, screenResolutionSpin, lineWidthSpin})
-        connect(edit, &QSpinBox::valueChanged, this, repaint);
     connect(curveLinesCombo, &QComboBox::currentIndexChanged, this, repaint);
     connect(fontCombo, &QComboBox::currentIndexChanged, this, &SingleLinePage::FontOpenComboChange);
     connect(openFontButton, &QPushButton::clicked, this, &SingleLinePage::OpenFontNowClick);
-    connect(circleButton, &QPushButton::clicked, this, &SingleLinePage::openCircleDialog);
     connect(fonts_, &SingleLineFonts::fontChanged, this, repaint);
     connect(fonts_, &SingleLineFonts::fontListChanged, this, [this] {
         fillFontCombo(std::max(findOffered(fonts_->offered(), fontCombo->currentText()), 0));
@@ -178,37 +156,8 @@ void SingleLinePage::OpenFontNowClick()
 
 singleline::SingleLineSettings SingleLinePage::settings() const
 {
-    singleline::SingleLineSettings s;
-    s.alignment = alignment();
-    s.lineSpacing = lineSpacingSpin->value();
-    s.charSpacing = charSpacingSpin->value();
-    s.screenResolution = screenResolutionSpin->value();
-    s.penWidth = lineWidthSpin->value();
+    singleline::SingleLineSettings s = SingleLineTextPage::settings();
     s.subdivision = std::max(curveLinesCombo->currentIndex(), 0);
-    s.outputResolution = outputResolution->value();
     s.arcs = arcsCheck->isChecked();
-    s.linesForPoints = pointsAsLinesCheck->isChecked();
-    s.fontHeight = fontHeightSpin->value();
     return s;
-}
-
-void SingleLinePage::appendTextLines(const QStringList& lines)
-{
-    for (const QString& line : lines)
-        textBox->appendPlainText(line);
-}
-
-void SingleLinePage::paintPreview(QImage& image)
-{
-    PreviewPanner& panner = previewFrame()->panner();
-    singleline::paintSingleLinePreview(fonts_->store(), settings(), textLines(), image, panner.scrollX(),
-                                       panner.scrollY());
-}
-
-void SingleLinePage::openCircleDialog()
-{
-    if (!circleDialog_)
-        return;
-    circleDialog_->exec();
-    repaintPreview();
 }

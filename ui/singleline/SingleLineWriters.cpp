@@ -2,15 +2,14 @@
 
 #include "common/SaveFile.h"
 #include "singleline/SingleLineSplineDxf.h"
-#include "ui/singleline/SingleLineFonts.h"
-#include "ui/singleline/SingleLinePage.h"
+#include "ui/singleline/SingleLineTextPage.h"
 #include "ui/widgets/AppContext.h"
 
 using namespace singleline;
 using writers::RunProgress;
 using writers::TextBounds;
 
-SingleLineWriters::SingleLineWriters(AppContext& context, SingleLinePage& page, const WriterLinks& links)
+SingleLineWriters::SingleLineWriters(AppContext& context, SingleLineTextPage& page, const WriterLinks& links)
     : TextWriters(context, page, links, QStringLiteral("DXF")), page_(page)
 {
     setObjectName(QStringLiteral("SingleLineWriters"));
@@ -18,6 +17,14 @@ SingleLineWriters::SingleLineWriters(AppContext& context, SingleLinePage& page, 
     attach(page.saveSplineDxfButton, &SingleLineWriters::SaveAsSplineDXFClick);
     attach(page.gcodeButton, &SingleLineWriters::SaveMidLineAsGCodeClick);
     attach(page.essiButton, &SingleLineWriters::ESSICodeMidLineBtnClick);
+    enableButtons(page.hasFont());
+    connect(&page, &SingleLineTextPage::fontAvailabilityChanged, this, &SingleLineWriters::enableButtons);
+}
+
+void SingleLineWriters::enableButtons(bool available)
+{
+    for (QPushButton* button : page_.writerButtons())
+        button->setEnabled(available);
 }
 
 SingleLineWriters::~SingleLineWriters() = default;
@@ -29,7 +36,7 @@ SingleLineText SingleLineWriters::currentText(double outdivisor) const
 
 std::shared_ptr<const FontStore> SingleLineWriters::fontCopy() const
 {
-    return std::make_shared<const FontStore>(page_.fonts().store());
+    return std::make_shared<const FontStore>(page_.fontStore());
 }
 
 void SingleLineWriters::SaveAsDXFtheMLFClick()
