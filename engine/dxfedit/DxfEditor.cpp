@@ -48,6 +48,12 @@ void DxfEditor::reread()
     sceneChanged();
 }
 
+void DxfEditor::rebuildScene()
+{
+    scene_.rebuild(d_);
+    sceneChanged();
+}
+
 void DxfEditor::sceneChanged()
 {
     scope_.rebuild(scene_, d_.tab);

@@ -34,6 +34,8 @@ public:
     void reread();
     // The scene was rebuilt by someone else (or the tab changed).
     void sceneChanged();
+    // The writers re-read the text themselves: the scene follows.
+    void rebuildScene();
 
     // Selection.
     DxfPickResult pick(const DxfView& view, double sx, double sy, bool shift);

@@ -48,6 +48,15 @@ DxfPickResult dxfPick(DxfDrawing& d, const DxfEditScope& scope, const DxfPickInd
     for (std::size_t k = 0; k < near.size(); ++k)
         before[k] = d.entity(near[k]).selected;
 
+    // A hit sets the entity's selection; on one selected before (without
+    // Shift) it starts a drag.
+    auto hitStartsDrag = [&](std::size_t k) {
+        DxfEntity& e = d.entity(near[k]);
+        e.selected = s;
+        e.massselected = false;
+        r.hit = true;
+        return before[k] && !shift;
+    };
     DxfTabPoints t;
     std::vector<std::vector<ScreenPoint>> drawn(near.size());
     for (std::size_t k = 0; k < near.size(); ++k) {
@@ -74,11 +83,7 @@ DxfPickResult dxfPick(DxfDrawing& d, const DxfEditScope& scope, const DxfPickInd
             pts.push_back(pts.front());
         if (!gripHit)
             continue;
-        DxfEntity& e = d.entity(i);
-        e.selected = s;
-        e.massselected = false;
-        r.hit = true;
-        if (before[k] && !shift) {
+        if (hitStartsDrag(k)) {
             r.drag = DxfPickResult::Drag::Grip;
             r.entity = i;
             r.grip = hitIndex;
@@ -97,11 +102,7 @@ DxfPickResult dxfPick(DxfDrawing& d, const DxfEditScope& scope, const DxfPickInd
             hit = segmentHit(pts[j - 1], pts[j], sx, sy);
         if (!hit)
             continue;
-        DxfEntity& e = d.entity(i);
-        e.selected = s;
-        e.massselected = false;
-        r.hit = true;
-        if (before[k] && !shift) {
+        if (hitStartsDrag(k)) {
             r.drag = DxfPickResult::Drag::Move;
             return r;
         }
