@@ -5,6 +5,7 @@
 #include "dnc/StoredPortSettings.h"
 #include "dxf/DxfInfo.h"
 #include "dxf/DxfPdf.h"
+#include "dxfgcode/DxfGcodeCommand.h"
 #include "engraving/VCarveCommand.h"
 #include "frame/CommandLineJob.h"
 #include "singleline/FonTextJob.h"
@@ -116,6 +117,13 @@ const std::array<CommandRow, 16> kCommands{{
      "Print a DXF drawing's model (or --layout NAME) to PDF. Options: --scale MM_PER_UNIT (default: fit the "
      "page), --margin MM, --paper A4|A3|Letter|..., --landscape.",
      [](const QStringList& args, QTextStream& out, QTextStream& err) { return runDxfPdf(args, out, err); }},
+    {"--dxf-gcode", "--dxf-gcode DRAWING.dxf OUT.nc",
+     "Convert a DXF drawing's model space into a G-code program with the conversion options the CNC editor "
+     "stored on its DXF conversion page, or that page's start values.",
+     [](const QStringList& args, QTextStream&, QTextStream& err) {
+         const auto setup = AppSetup::load();
+         return runDxfGcode(args, *setup->settings, setup->folders, setup->texts, err);
+     }},
     {"--dnc-send", "--dnc-send PROGRAM DEVICE",
      "Send a program through a serial port; exit code 0 only when every byte went out. Options (default: the "
      "stored port settings): --baud N, --data-bits 6|7|8, --parity none|even|odd|mark|space, --stop-bits 1|2, "

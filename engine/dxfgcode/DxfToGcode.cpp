@@ -50,7 +50,8 @@ private:
 void GcodeSink::beginEntity(int index, const DxfTransform& placement)
 {
     const DxfShape& s = scene_.shapes()[std::size_t(index)];
-    if (s.point || s.segs.size() < 2)
+    // Rays and construction lines run on without end: no tool follows them.
+    if (s.point || s.infinite || s.segs.size() < 2)
         return;
     t_ = placement;
     DxfXY start{}, last{};

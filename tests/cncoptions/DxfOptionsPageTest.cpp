@@ -1,6 +1,7 @@
 #include "ui/cnc/DxfOptionsPage.h"
 
 #include "cncoptions/CncWindowOptions.h"
+#include "cncoptions/StoredDxfOptions.h"
 #include "common/Folders.h"
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
@@ -319,4 +320,45 @@ TEST(DxfOptionsPage, EveryTextHasATranslationAndTypedTextsStayAsTyped)
     EXPECT_EQ(page.LaserOnEd->text(), "PSOCONTROL Y ARM");
     EXPECT_EQ(page.LaserOffEd->text(), QStringLiteral("Breite:"));
     EXPECT_EQ(page.InsertEndEd->toPlainText(), QStringLiteral("Vorschub:\nM30"));
+}
+
+// The batch conversion reads the same stored values without the page, then
+// the five values of the options file, as the window does when first shown.
+TEST(DxfOptionsPage, TheBatchConversionReadsWhatThePageStored)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("settings.ini");
+    DxfConversionOptions wanted = changed();
+    wanted.mainformabsolutecheckchecked = true;
+    {
+        SettingsStore store(ini);
+        DxfOptionsPage page;
+        FormSettings stored(store, QStringLiteral("TCNCForm"), nullptr);
+        page.addStoredControls(stored);
+        page.setOptions(wanted);
+        stored.save();
+        store.setValue(QStringLiteral("TCNCForm"), QStringLiteral("absolutecheck.Checked"), true);
+    }
+    SettingsStore store(ini);
+    EXPECT_EQ(storedDxfConversionOptions(store, QString()), wanted);
+    EXPECT_EQ(storedDxfConversionOptions(SettingsStore(dir.filePath("none.ini")), QString()), DxfConversionOptions{});
+
+    CncWindowOptions file;
+    file.sicher = 9;
+    file.tiefe = 8;
+    file.vorschub = 7;
+    file.langschn = 6;
+    file.langschnkreis = 5;
+    ASSERT_TRUE(file.write(dir.filePath("cncoptions.dat")));
+    const DxfConversionOptions withFile = storedDxfConversionOptions(store, dir.filePath("cncoptions.dat"));
+    EXPECT_EQ(withFile.sicher, 9);
+    EXPECT_EQ(withFile.langschnkreis, 5);
+    EXPECT_EQ(withFile.setstart, wanted.setstart);
+
+    // Values no control would hold are brought into its range.
+    store.setValue(QStringLiteral("TCNCForm"), QStringLiteral("ZeileNrEd.Value"), 0);
+    store.setValue(QStringLiteral("TCNCForm"), QStringLiteral("NachkommaEd.Value"), 99);
+    const DxfConversionOptions clamped = storedDxfConversionOptions(store, QString());
+    EXPECT_EQ(clamped.zeilenred, 2);
+    EXPECT_EQ(clamped.nachkomma, 20);
 }

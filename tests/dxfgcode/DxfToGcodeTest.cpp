@@ -1,5 +1,5 @@
-#include "../cnc/CncTestSupport.h"
 #include "../dxf/DxfTestUtil.h"
+#include "ProgramExtents.h"
 #include "cnc/BackplotDxf.h"
 #include "dxf/DxfScene.h"
 #include "dxfgcode/DxfToGcode.h"
@@ -48,33 +48,11 @@ DxfGcodeResult convert(const QByteArray& entities, const DxfConversionOptions& o
     return dxfToGcode(scene, 0, o);
 }
 
-struct Extents {
-    double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
-};
+using dxfgcodetest::Extents;
 
-// Runs the program; the extents of what it cut (feed moves only).
 Extents cutExtents(const QStringList& lines, bool absoluteCentres = false)
 {
-    InterpreterOptions io;
-    io.absoluteArcCenters = absoluteCentres;
-    io.maxBlocks = 10'000'000;
-    const QByteArray program = lines.join(QLatin1Char('\n')).toLatin1();
-    cnctest::ProgramRun run(program.constData(), io);
-    EXPECT_EQ(run.interpreter.error(), RunError::None);
-    EXPECT_TRUE(run.messages.empty());
-    Extents e;
-    const std::vector<BackplotSegment> path = run.path();
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        if (path[i].penStyle != PenStyle::Solid)
-            continue;
-        for (const BackplotSegment* s : {&path[i - 1], &path[i]}) {
-            e.minx = std::min(e.minx, s->x);
-            e.maxx = std::max(e.maxx, s->x);
-            e.miny = std::min(e.miny, s->y);
-            e.maxy = std::max(e.maxy, s->y);
-        }
-    }
-    return e;
+    return dxfgcodetest::cutExtents(lines.join(QLatin1Char('\n')).toLatin1(), absoluteCentres);
 }
 
 } // namespace

@@ -1,47 +1,12 @@
 #include "ui/app/CncHandOff.h"
 
 #include "frame/HandOff.h"
+#include "ui/app/ModalShow.h"
 #include "texttable/MessageLists.h"
 #include "ui/cnc/CncEditorWindow.h"
 #include "ui/editor/TextEditor.h"
 #include "ui/widgets/AppContext.h"
 #include "ui/widgets/WindowOpener.h"
-
-#include <QEvent>
-
-namespace {
-
-// Gives the window back its ordinary modality once it is closed, so a later
-// show from elsewhere is not modal.
-class ModalUntilHidden : public QObject {
-public:
-    explicit ModalUntilHidden(QWidget* window) : QObject(window), window_(window) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ && event->type() == QEvent::Hide) {
-            window_->setWindowModality(Qt::NonModal);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
-
-void showModally(CncEditorWindow& cnc)
-{
-    if (cnc.isVisible())
-        cnc.hide();
-    cnc.setWindowModality(Qt::ApplicationModal);
-    cnc.installEventFilter(new ModalUntilHidden(&cnc));
-    cnc.show();
-    cnc.raise();
-    cnc.activateWindow();
-}
-
-} // namespace
 
 bool handProgramToCncEditor(AppContext& context, CncEditorWindow& cnc, const HandedProgram& program, QWidget* parent)
 {

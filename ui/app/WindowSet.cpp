@@ -2,6 +2,7 @@
 
 #include "ui/app/AboutBox.h"
 #include "ui/app/CncHandOff.h"
+#include "ui/app/DxfImportLink.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/PlaceholderWindow.h"
 #include "ui/cnc/CncEditorWindow.h"
@@ -78,7 +79,9 @@ const std::array<WindowRow, 35> kWindows{{
 
 } // namespace
 
-WindowSet::WindowSet(AppContext& context) : handOff_(std::make_unique<CncEditorHandOff>(context, *this))
+WindowSet::WindowSet(AppContext& context)
+    : handOff_(std::make_unique<CncEditorHandOff>(context, *this)),
+      drawings_(std::make_unique<DxfEditorConfirmation>(*this))
 {
     for (const WindowRow& row : kWindows) {
         const QString className = QString::fromLatin1(row.className);
@@ -89,8 +92,10 @@ WindowSet::WindowSet(AppContext& context) : handOff_(std::make_unique<CncEditorH
         order_.push_back(window);
     }
     mainWindow().setWindowSet(this);
-    if (auto* cnc = get<CncEditorWindow>(QStringLiteral("TCNCForm")))
+    if (auto* cnc = get<CncEditorWindow>(QStringLiteral("TCNCForm"))) {
         cnc->setWindowSet(*this);
+        cnc->setDrawingConfirmation(drawings_.get());
+    }
 }
 
 WindowSet::~WindowSet()

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class DrawingConfirmation;
 class MainWindow;
 class ProgramHandOff;
 class QWidget;
@@ -37,6 +38,7 @@ public:
 
 private:
     std::unique_ptr<ProgramHandOff> handOff_;
+    std::unique_ptr<DrawingConfirmation> drawings_;
     std::vector<std::unique_ptr<QWidget>> owned_;
     std::vector<QWidget*> order_;
 };

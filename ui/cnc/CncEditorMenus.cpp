@@ -7,6 +7,7 @@
 #include "ui/cnc/BackplotPage.h"
 #include "ui/cnc/BackplotRun.h"
 #include "ui/cnc/BackplotWidget.h"
+#include "ui/cnc/FileBrowserPage.h"
 #include "ui/cnc/HelpFile.h"
 #include "ui/cnc/MachineMenu.h"
 #include "ui/cnc/ViewSettingsDialog.h"
@@ -100,6 +101,16 @@ void CncEditorWindow::buildFileMenu()
     add(u"Drucken", QKeySequence(Qt::CTRL | Qt::Key_D), &CncEditorWindow::Drucken1Click);
     add(u"Backplot drucken", QKeySequence(), &CncEditorWindow::BackplotDrucken1Click);
     file->addSeparator();
+    QAction* importDxf = addItem(file, u"DXF Import...");
+    connect(importDxf, &QAction::triggered, this, &CncEditorWindow::DXFImport1Click);
+    chooseDrawing = [this] {
+        const QString shown = dxfFiles_->currentFolder();
+        QFileDialog dialog(this, context_.texts.Translate(u"DXF Import..."), shown.isEmpty() ? dialogFolder() : shown);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(context_.texts.Translate(u"DXF Dateien") + QStringLiteral(" (*.dxf)"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
     QAction* exportDxf = addItem(file, u"DXF Export...");
     connect(exportDxf, &QAction::triggered, this, [this] { page_->DXFExport1Click(); });
     page_->chooseDxfFile = [this] {

@@ -156,9 +156,6 @@ void CncEditorWindow::buildPages()
     pages_->addTab(dxfFiles_, QStringLiteral("DXF Datei öffnen"));
     pages_->addTab(page_, QStringLiteral("G-Code ansehen"));
     pages_->addTab(dxfOptions_, QStringLiteral("Optionen für DXF Umwandlung"));
-    // The drawings it lists are opened by the DXF import, which this window
-    // does not offer yet.
-    pages_->setTabVisible(pages_->indexOf(dxfFiles_), false);
     pages_->setCurrentWidget(page_);
     setCentralWidget(pages_);
 
@@ -167,6 +164,7 @@ void CncEditorWindow::buildPages()
         pages_->setCurrentWidget(page_);
     });
     connect(cncFiles_, &FileBrowserPage::folderChosen, this, [this](const QString& folder) { saveFolder_ = folder; });
+    connect(dxfFiles_, &FileBrowserPage::fileChosen, this, &CncEditorWindow::opentheDXFnow);
 }
 
 void CncEditorWindow::setWindowSet(const WindowOpener& windows)

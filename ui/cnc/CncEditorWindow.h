@@ -13,6 +13,8 @@ class ExpressionCalculatorDialog;
 class BackplotPage;
 class DncMenu;
 class DxfOptionsPage;
+class DxfScene;
+class DrawingConfirmation;
 class FileBrowserPage;
 class FormatMenu;
 class FormSettings;
@@ -50,12 +52,15 @@ public:
     ~CncEditorWindow() override;
 
     void setWindowSet(const WindowOpener& windows);
+    // The DXF editor that shows a drawing for the import.
+    void setDrawingConfirmation(DrawingConfirmation* drawings) { drawings_ = drawings; }
     void setDialogs(const CncDialogs& dialogs);
 
     TextEditor* editor() const { return editor_; }
     BackplotPage* backplot() const { return page_; }
     QTabWidget* pages() const { return pages_; }
     FileBrowserPage* cncFilesPage() const { return cncFiles_; }
+    FileBrowserPage* dxfFilesPage() const { return dxfFiles_; }
     DxfOptionsPage* dxfOptionsPage() const { return dxfOptions_; }
     MachineMenu* machine() const { return machine_; }
     QLabel* dialectLabel() const { return dialectLabel_; }
@@ -94,6 +99,17 @@ public:
     void BackplotDrucken1Click();
     void openRecent(int index);
     void Ansichteinstellungen1Click();
+    // "DXF Import...": a drawing chosen in the file dialog, then as
+    // opentheDXFnow.
+    void DXFImport1Click();
+    // Shows the drawing in the DXF editor; when the user confirms it there,
+    // importDrawing follows. False when the editor could not open it.
+    bool opentheDXFnow(const QString& name);
+    // The confirmed drawing as the program: converted with the options of
+    // the page "Optionen für DXF Umwandlung", handed over through
+    // tempout.cnc, run and shown from the top. A drawing that gives no
+    // program is reported and the program text stays as it was.
+    void importDrawing(const DxfScene& scene, int tab);
     void Hilfe1Click();
 
     // The recent list, most recent first (five names, empty ones included).
@@ -109,6 +125,7 @@ public:
     // cancelled; the viewer returns false when it could not open the file.
     std::function<QString()> chooseOpenFile;
     std::function<QString()> chooseSaveFile;
+    std::function<QString()> chooseDrawing;
     std::function<bool(const QString& path)> showHelpFile;
 
 protected:
@@ -166,6 +183,7 @@ private:
     FormatMenu* format_ = nullptr;
     DncMenu* dnc_ = nullptr;
     CncDialogs dialogs_;
+    DrawingConfirmation* drawings_ = nullptr;
     std::unique_ptr<FormSettings> stored_;
     std::unique_ptr<QPrinter> printer_;
 
