@@ -5,13 +5,16 @@
 #include "texttable/TextTable.h"
 #include "ui/singleline/FileDialogs.h"
 #include "ui/widgets/AppContext.h"
+#include "ui/widgets/TrueTypePreviewBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Message boxes answered by the test; every box is recorded.
@@ -93,4 +96,23 @@ inline int inkPixels(const QImage& image)
             ink += image.pixel(x, y) != qRgb(255, 255, 255);
     }
     return ink;
+}
+
+// The texts of a list's entries, in order.
+inline QStringList comboItems(const QComboBox& combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    return items;
+}
+
+// Whether change makes the preview paint again.
+inline bool repaints(const TrueTypePreviewBox& preview, const std::function<void()>& change)
+{
+    QApplication::processEvents();
+    const int before = preview.paintCount();
+    change();
+    QApplication::processEvents();
+    return preview.paintCount() > before;
 }

@@ -45,22 +45,8 @@ struct Rig {
         QApplication::processEvents();
     }
 
-    QStringList listed() const
-    {
-        QStringList names;
-        for (int i = 0; i < page->fontCombo->count(); ++i)
-            names << page->fontCombo->itemText(i);
-        return names;
-    }
-
-    bool repaints(const std::function<void()>& change)
-    {
-        QApplication::processEvents();
-        const int before = page->previewBox()->paintCount();
-        change();
-        QApplication::processEvents();
-        return page->previewBox()->paintCount() > before;
-    }
+    QStringList listed() const { return comboItems(*page->fontCombo); }
+    bool repaints(const std::function<void()>& change) { return ::repaints(*page->previewBox(), change); }
 };
 
 } // namespace
