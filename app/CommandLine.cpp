@@ -11,6 +11,7 @@
 #include "singleline/SingleLineJobs.h"
 #include "stencil/StencilCommand.h"
 #include "platform/font/FontEngine.h"
+#include "project/ProjectOutput.h"
 #include "singleline/SingleLineJobs.h"
 #include "texttable/TranslationExport.h"
 #include "ui/widgets/ProgramInfo.h"
@@ -51,7 +52,7 @@ int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly
     return 0;
 }
 
-const std::array<CommandRow, 15> kCommands{{
+const std::array<CommandRow, 16> kCommands{{
     {"--help", "--help", "Show this help.",
      [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
     {"--version", "--version", "Show the program version.",
@@ -102,6 +103,15 @@ const std::array<CommandRow, 15> kCommands{{
          const auto setup = AppSetup::load();
          platform::FontEngine fonts;
          return singleline::runMakeFont(args, fonts, *setup->settings, err);
+     }},
+    {"--project-out", "--project-out PROJECT.spr OUT.dxf|OUT.nc",
+     "Write a project's designer sheet as DXF or G-code (the stored G-code settings). With --data ROWS.csv, one "
+     "file per row into OUT's folder, the objects' {field}s filled from the row; --names PATTERN (default: OUT's "
+     "name) names the files, e.g. \"{serial}.dxf\".",
+     [](const QStringList& args, QTextStream& out, QTextStream& err) {
+         const auto setup = AppSetup::load();
+         platform::FontEngine fonts;
+         return project::runProjectOut(args, fonts, *setup->settings, setup->folders, setup->texts, out, err);
      }},
     {"--dxf", "--dxf [FILE]", "Open the DXF editor (with FILE loaded).", {}},
     {"--dxf-pdf", "--dxf-pdf DRAWING.dxf OUT.pdf",
