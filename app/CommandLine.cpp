@@ -13,7 +13,7 @@
 #include "singleline/SingleLineJobs.h"
 #include "stencil/StencilCommand.h"
 #include "platform/font/FontEngine.h"
-#include "singleline/SingleLineJobs.h"
+#include "project/ProjectOutput.h"
 #include "texttable/TranslationExport.h"
 #include "ui/widgets/ProgramInfo.h"
 #include "writers/CommandLineJobs.h"
@@ -53,7 +53,7 @@ int exportTexts(const QStringList& args, QTextStream& err, bool untranslatedOnly
     return 0;
 }
 
-const std::array<CommandRow, 16> kCommands{{
+const std::array<CommandRow, 18> kCommands{{
     {"--help", "--help", "Show this help.",
      [](const QStringList&, QTextStream& out, QTextStream&) { return printHelp(out); }},
     {"--version", "--version", "Show the program version.",
@@ -111,6 +111,15 @@ const std::array<CommandRow, 16> kCommands{{
      [](const QStringList& args, QTextStream&, QTextStream& err) {
          const auto setup = AppSetup::load();
          return singleline::runFonText(args, *setup->settings, setup->folders, err);
+     }},
+    {"--project-out", "--project-out PROJECT.spr OUT.dxf|OUT.nc",
+     "Write a project's designer sheet as DXF or G-code (the stored G-code settings). With --data ROWS.csv, one "
+     "file per row into OUT's folder, the objects' {field}s filled from the row; --names PATTERN (default: OUT's "
+     "name) names the files, e.g. \"{serial}.dxf\".",
+     [](const QStringList& args, QTextStream& out, QTextStream& err) {
+         const auto setup = AppSetup::load();
+         platform::FontEngine fonts;
+         return project::runProjectOut(args, fonts, *setup->settings, setup->folders, setup->texts, out, err);
      }},
     {"--dxf", "--dxf [FILE]", "Open the DXF editor (with FILE loaded).", {}},
     {"--dxf-pdf", "--dxf-pdf DRAWING.dxf OUT.pdf",

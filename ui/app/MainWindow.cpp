@@ -13,6 +13,7 @@
 #include "ui/app/WindowSet.h"
 #include "ui/singleline/CentreLineEditorPage.h"
 #include "ui/designer/DesignerPage.h"
+#include "ui/designer/DesignerWriters.h"
 #include "ui/singleline/BuiltInFontPage.h"
 #include "ui/singleline/SingleLineFonts.h"
 #include "ui/singleline/SingleLinePage.h"
@@ -110,6 +111,7 @@ void MainWindow::setWindowSet(WindowSet* windows)
     new TrueTypeWriters(context_, *trueTypePage_, links);
     new SingleLineWriters(context_, *singleLinePage_, links);
     new SingleLineWriters(context_, *vectorFontPage_, links);
+    new DesignerWriters(context_, *designerPage_, links);
     new EngravingLauncher(context_, *trueTypePage_, *windows);
 }
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using designer::DesignerObject;
 using designer::ObjectKind;
@@ -107,8 +108,14 @@ QWidget* DesignerPage::buildToolBar()
 {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("DesignerToolBar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(4, 4, 4, 4);
+    // The tools above, the outputs below: in every language both rows fit
+    // a window of ordinary width.
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(4, 4, 4, 4);
+    auto* row = new QHBoxLayout;
+    auto* outputs = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(outputs);
     auto* tools = new QButtonGroup(bar);
     tools->setExclusive(true);
     addTextButton = toolButton(bar, "AddTextBtn", u"Text Objekt erzeugen", "insert-text", tools);
@@ -154,8 +161,22 @@ QWidget* DesignerPage::buildToolBar()
     saveDxfButton = new QPushButton(QStringLiteral("Als DXF speichern..."), bar);
     saveDxfButton->setObjectName(QStringLiteral("SaveAsDXFDesignerBtn"));
     saveDxfButton->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
-    row->addWidget(saveDxfButton);
+    outputs->addWidget(saveDxfButton);
     connect(saveDxfButton, &QPushButton::clicked, this, &DesignerPage::saveDxfClicked);
+    gcodeButton = new QPushButton(QStringLiteral("G-Code und Backplot..."), bar);
+    gcodeButton->setObjectName(QStringLiteral("SaveAsGCodeDesignerBtn"));
+    gcodeButton->setIcon(QIcon::fromTheme(QStringLiteral("system-run")));
+    essiButton = new QPushButton(QStringLiteral("Als ESSI Code speichern..."), bar);
+    essiButton->setObjectName(QStringLiteral("ESSIDesignerBtn"));
+    essiButton->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
+    serialButton = new QPushButton(QStringLiteral("Seriendruck..."), bar);
+    serialButton->setObjectName(QStringLiteral("SerialPrintBtn"));
+    serialButton->setIcon(QIcon::fromTheme(QStringLiteral("document-multiple")));
+    for (QPushButton* button : {gcodeButton, essiButton, serialButton}) {
+        button->setEnabled(false);
+        outputs->addWidget(button);
+    }
+    outputs->addStretch(1);
     return bar;
 }
 

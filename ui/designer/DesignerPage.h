@@ -55,6 +55,12 @@ public:
     // when the file cannot be written.
     bool saveDxf(const QString& fileName);
 
+    // What the writers of the arrangement take: the pages' settings in force
+    // and the single-line fonts of the objects.
+    designer::DesignerSettings settings() const { return links_.settings(); }
+    designer::SingleLineFontSource& singleLineFonts() { return *fonts_; }
+    outline::FontEngineInterface& trueTypeFonts() { return links_.trueTypeFonts; }
+
     // The mouse on the sheet, in sheet widget pixels.
     void pressAt(QPoint pixel);
     void dragTo(QPoint pixel);
@@ -69,6 +75,10 @@ public:
     QScrollBar* horizontalBar = nullptr;
     QScrollBar* verticalBar = nullptr;
     QPushButton* saveDxfButton = nullptr;
+    // Enabled by the writers when they take them over.
+    QPushButton* gcodeButton = nullptr;
+    QPushButton* essiButton = nullptr;
+    QPushButton* serialButton = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
     DesignerCanvas* sheetBox = nullptr;

@@ -20,6 +20,12 @@
 using namespace writers;
 
 TextWriters::TextWriters(AppContext& context, TextPage& page, const WriterLinks& links, const QString& dxfSuffix)
+    : TextWriters(context, static_cast<QWidget&>(page), links, dxfSuffix)
+{
+    textPage_ = &page;
+}
+
+TextWriters::TextWriters(AppContext& context, QWidget& page, const WriterLinks& links, const QString& dxfSuffix)
     : QObject(&page), context_(context), page_(page), links_(links), dxfSuffix_(dxfSuffix)
 {
 }
@@ -45,7 +51,7 @@ int TextWriters::execEssiForm(EssiDialog& form) { return form.exec(); }
 outline::CircleArrangement TextWriters::circle(double divisor) const
 {
     outline::CircleArrangement arrangement;
-    if (CircleLayoutDialog* dialog = page_.circleDialog())
+    if (CircleLayoutDialog* dialog = textPage_ ? textPage_->circleDialog() : nullptr)
         arrangement = dialog->arrangement(divisor);
     arrangement.enabled = arrangement.enabled && !context_.commandLine;
     return arrangement;
@@ -58,10 +64,10 @@ bool TextWriters::noClosedPolylines() const
 
 void TextWriters::reportUnwritable() { context_.ask().error(&page_, QString(), MainMessage(context_.texts, 8)); }
 
-void TextWriters::run(std::int64_t characters, Work work, std::function<void(bool completed)> finished)
+void TextWriters::run(std::int64_t total, Work work, std::function<void(bool completed)> finished)
 {
     WriterRun::start(&page_, context_.texts.Translate(u"Ausgabe wird erzeugt..."),
-                     context_.texts.Translate(u"Abbrechen"), characters, std::move(work), std::move(finished));
+                     context_.texts.Translate(u"Abbrechen"), total, std::move(work), std::move(finished));
 }
 
 // The file is tried before the work starts, so a name that cannot be
@@ -80,11 +86,7 @@ bool TextWriters::checkCreatable(const QString& fileName)
 
 void TextWriters::showScaleProblem(ScaleProblem problem)
 {
-    const QString text =
-        problem == ScaleProblem::NotFinite
-            ? context_.texts.Translate(u"Mit dieser Höhe und Breite lässt sich der Text nicht skalieren. Es wurde nichts ausgegeben.")
-            : context_.texts.Translate(u"Der Text hat die Höhe oder Breite 0 und kann nicht auf die angegebene Größe gebracht werden. Es wurde nichts ausgegeben.");
-    context_.ask().error(&page_, QString(), text);
+    context_.ask().error(&page_, QString(), context_.texts.Translate(scaleProblemMessage(problem)));
 }
 
 void TextWriters::end()
@@ -153,11 +155,16 @@ bool TextWriters::chooseProgramSettings(bool essi, const TextBounds& bounds)
         EssiDialog* form = links_.windows.get<EssiDialog>(QStringLiteral("TESSIForm"));
         return form && execEssiForm(*form) == QDialog::Accepted;
     }
+    return askGCodeSettings(bounds.width(), bounds.height()) != nullptr;
+}
+
+GCodeDialog* TextWriters::askGCodeSettings(double textWidth, double textHeight)
+{
     GCodeDialog* form = links_.windows.get<GCodeDialog>(QStringLiteral("TGCodeForm"));
     if (!form)
-        return false;
-    form->setTextSize(bounds.width(), bounds.height());
-    return execGCodeForm(*form) == QDialog::Accepted;
+        return nullptr;
+    form->setTextSize(textWidth, textHeight);
+    return execGCodeForm(*form) == QDialog::Accepted ? form : nullptr;
 }
 
 void TextWriters::writeMeasured(const ProgramJob& job, const TextBounds& bounds, bool essi)

@@ -53,6 +53,8 @@ signals:
 protected:
     // dxfSuffix: what the save dialog appends to a name without one.
     TextWriters(AppContext& context, TextPage& page, const WriterLinks& links, const QString& dxfSuffix);
+    // A page without the circular arrangement (the designer's sheet).
+    TextWriters(AppContext& context, QWidget& page, const WriterLinks& links, const QString& dxfSuffix);
 
     // The save dialog of the DXF buttons; empty when cancelled.
     virtual QString chooseDxfFile();
@@ -110,21 +112,28 @@ protected:
     bool noClosedPolylines() const;
     // Tells the user the file could not be written.
     void reportUnwritable();
+    // The G-code dialog, shown modally with the text size for its coupling;
+    // nullptr when it was cancelled or there is none.
+    GCodeDialog* askGCodeSettings(double textWidth, double textHeight);
+    // Work on the worker thread behind a progress dialog with "Abbrechen";
+    // total is what progress.characters counts up to.
+    using Work = std::function<void(outline::FontEngineInterface& fonts, writers::RunProgress& progress)>;
+    void run(std::int64_t total, Work work, std::function<void(bool completed)> finished);
+    void setBusy() { busy_ = true; }
+    void end();
 
     AppContext& context_;
     double outdivisor_ = 72;
 
 private:
-    using Work = std::function<void(outline::FontEngineInterface& fonts, writers::RunProgress& progress)>;
     outline::CircleArrangement circle(double divisor) const;
-    void run(std::int64_t characters, Work work, std::function<void(bool completed)> finished);
     bool checkCreatable(const QString& fileName);
     bool chooseProgramSettings(bool essi, const writers::TextBounds& bounds);
     void writeMeasured(const ProgramJob& job, const writers::TextBounds& bounds, bool essi);
     void showScaleProblem(writers::ScaleProblem problem);
-    void end();
 
-    TextPage& page_;
+    QWidget& page_;
+    TextPage* textPage_ = nullptr;
     WriterLinks links_;
     QString dxfSuffix_;
     bool busy_ = false;
