@@ -4,6 +4,7 @@
 #include "dxf/DxfWalk.h"
 #include "frame/SettingsStore.h"
 #include "texttable/TextTable.h"
+#include "ui/dxfeditor/DxfEditTools.h"
 #include "ui/dxfeditor/DxfPageSetupDialog.h"
 #include "ui/dxfeditor/DxfTableDialogs.h"
 #include "ui/widgets/AppContext.h"
@@ -54,6 +55,8 @@ DxfEditorWindow::DxfEditorWindow(AppContext& context, QWidget* parent) : QMainWi
     layout->addWidget(buildPropertyBar());
     layout->addWidget(buildCentre(), 1);
     setCentralWidget(central);
+    edit_ = std::make_unique<DxfEditController>(*this, drawing_, scene_, context_);
+    edit_->install();
     coordinates_ = new QLabel(statusBar());
     statusBar()->addPermanentWidget(coordinates_);
     stored_ = std::make_unique<FormSettings>(context_.settings, kSectionName(), this);
@@ -130,7 +133,7 @@ QWidget* DxfEditorWindow::buildCentre()
         panTool_->setChecked(false);
     });
     connect(paintBox_, &DxfPaintBox::mouseAt, this, [this](double x, double y) {
-        coordinates_->setText(QStringLiteral("X: %1  Y: %2").arg(x, 0, 'f', 3).arg(y, 0, 'f', 3));
+        coordinates_->setText(QStringLiteral("%1, %2").arg(x, 0, 'f', 4).arg(y, 0, 'f', 4));
     });
     return centre;
 }
@@ -245,6 +248,8 @@ bool DxfEditorWindow::saveAs()
 
 void DxfEditorWindow::afterLoad()
 {
+    if (edit_)
+        edit_->cancel();
     drawing_.tab = 0;
     views_.assign(std::size_t(std::max<qsizetype>(1, drawing_.index().tabs.size())), StoredView());
     afterEdit();
@@ -254,6 +259,8 @@ void DxfEditorWindow::afterLoad()
 void DxfEditorWindow::afterEdit()
 {
     scene_.rebuild(drawing_);
+    if (edit_)
+        edit_->sceneChanged();
     refillBoxes();
     refillTabs();
     updateCaption();
@@ -386,6 +393,10 @@ void DxfEditorWindow::selectTab(int tab)
     } else {
         ZoomFullIn();
     }
+    if (edit_) {
+        edit_->cancel();
+        edit_->sceneChanged();
+    }
     if (tab > 0 && dxfEnsureLayoutViewports(drawing_, pageSetup_->setup(), paper()) > 0)
         afterEdit();
     paintBox_->invalidate();
@@ -401,10 +412,19 @@ void DxfEditorWindow::setPreview(bool on)
 
 void DxfEditorWindow::undoClick()
 {
-    if (!drawing_.canUndo())
-        return;
-    drawing_.Undo();
-    afterEdit();
+    if (drawing_.canUndo())
+        edit_->undo();
+}
+
+void DxfEditorWindow::editorChanged(bool structure)
+{
+    if (structure) {
+        refillBoxes();
+        refillTabs();
+    }
+    updateCaption();
+    undo_->setEnabled(drawing_.canUndo());
+    paintBox_->invalidate();
 }
 
 void DxfEditorWindow::refillBoxes()

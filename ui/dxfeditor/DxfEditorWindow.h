@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class DxfEditController;
 class DxfLayerDialog;
 class DxfLineTypeDialog;
 class DxfNewLayerDialog;
@@ -54,6 +55,10 @@ public:
     QComboBox* lineTypeBox() const { return lineTypeBox_; }
     QComboBox* colourBox() const { return colourBox_; }
     QComboBox* weightBox() const { return weightBox_; }
+    DxfEditController* editController() const { return edit_.get(); }
+    // The editing tools changed the drawing (structure: entities or tables
+    // came or went) and refreshed the scene.
+    void editorChanged(bool structure);
 
     // File commands. openfilewithname keeps the open drawing when the file
     // cannot be read or is no DXF drawing (the message is shown).
@@ -156,6 +161,7 @@ private:
     DxfViewportDialog* viewportDialog_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<FormSettings> stored_;
+    std::unique_ptr<DxfEditController> edit_;
     DxfZoomDragTool zoomDrag_;
     DxfPanTool pan_;
     bool restoring_ = false; // a tab switch sets the view: no StoreZoom

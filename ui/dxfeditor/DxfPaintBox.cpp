@@ -85,7 +85,13 @@ void DxfPaintBox::invalidate()
 void DxfPaintBox::setTool(DxfTool* tool)
 {
     tool_ = tool;
-    setCursor(tool ? tool->cursor() : Qt::ArrowCursor);
+    setCursor(active() ? active()->cursor() : Qt::ArrowCursor);
+}
+
+void DxfPaintBox::setEditTool(DxfTool* tool)
+{
+    editTool_ = tool;
+    setCursor(active() ? active()->cursor() : Qt::ArrowCursor);
 }
 
 void DxfPaintBox::paintEvent(QPaintEvent*)
@@ -111,6 +117,8 @@ void DxfPaintBox::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
+    if (active())
+        active()->paintOverlay(painter);
 }
 
 void DxfPaintBox::resizeEvent(QResizeEvent*)
@@ -142,8 +150,11 @@ void DxfPaintBox::wheelEvent(QWheelEvent* event)
 
 void DxfPaintBox::mousePressEvent(QMouseEvent* event)
 {
-    if (!tool_)
+    if (!tool_) {
+        if (editTool_)
+            editTool_->press(*this, event);
         return;
+    }
     if (event->button() == Qt::RightButton) {
         setTool(nullptr);
         emit toolEnded();
@@ -155,12 +166,18 @@ void DxfPaintBox::mousePressEvent(QMouseEvent* event)
 void DxfPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseAt(view_.toDrawingX(event->position().x()), view_.toDrawingY(event->position().y()));
-    if (tool_)
-        tool_->move(*this, event);
+    if (active())
+        active()->move(*this, event);
 }
 
 void DxfPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (tool_)
-        tool_->release(*this, event);
+    if (active())
+        active()->release(*this, event);
+}
+
+void DxfPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (active())
+        active()->doubleClick(*this, event);
 }

@@ -19,6 +19,9 @@ public:
     virtual void move(DxfPaintBox& box, QMouseEvent* event) = 0;
     virtual void release(DxfPaintBox& box, QMouseEvent* event) = 0;
     virtual Qt::CursorShape cursor() const { return Qt::CrossCursor; }
+    virtual void doubleClick(DxfPaintBox&, QMouseEvent*) {}
+    // Rubber bands and markers over the picture.
+    virtual void paintOverlay(QPainter&) {}
 };
 
 // "Vergrößern/Verkleinern": drag vertically to zoom about the press point.
@@ -67,6 +70,9 @@ public:
 
     void setTool(DxfTool* tool); // not owned; nullptr for none
     DxfTool* tool() const { return tool_; }
+    // The tool while no other is chosen (selecting, editing, drawing); it
+    // also gets the right button.
+    void setEditTool(DxfTool* tool);
 
     // What the last repaint left out.
     const DxfWalkReport& lastReport() const { return report_; }
@@ -85,12 +91,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    DxfTool* active() const { return tool_ ? tool_ : editTool_; }
+
     const DxfScene* scene_ = nullptr;
     DxfView view_;
     DxfScreenOptions options_;
     DxfTool* tool_ = nullptr;
+    DxfTool* editTool_ = nullptr;
     DxfWalkReport report_;
     DxfScreenCache cache_;
     // The last picture, reused while neither the view nor the scene changed.
