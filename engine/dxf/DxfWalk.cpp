@@ -14,8 +14,6 @@ constexpr double kDeg = kPi / 180.0;
 // Entity copies one walk draws at most: a drawing that arrays blocks into
 // the billions is drawn in part rather than never.
 constexpr long long kCopyBudget = 2'000'000;
-// Arc pieces are at most this far (pixels) from the true arc.
-constexpr double kArcTolerance = 0.2;
 // A dash pattern shorter than this (pixels) is drawn solid: its dashes
 // could not be told apart, and stroking them costs without end.
 constexpr double kMinPatternPixels = 2.0;
@@ -268,9 +266,10 @@ void Walk::insert(const DxfShape& s, const Placement& at, int depth)
 void Walk::addArc(const DxfSeg& seg, const Placement& at, DxfPolyPath& path) const
 {
     const double rpx = seg.radius * at.zoom / 100;
+    const double tolerance = o_.arcTolerance > 0 ? o_.arcTolerance : 0.2;
     int n = 1;
-    if (rpx > kArcTolerance) {
-        const double step = 2 * std::acos(std::max(-1.0, 1 - kArcTolerance / rpx));
+    if (rpx > tolerance) {
+        const double step = 2 * std::acos(std::max(-1.0, 1 - tolerance / rpx));
         n = int(std::ceil(std::abs(seg.sweep) / std::max(step, 1e-3)));
     }
     n = std::clamp(n, 2, 512);
