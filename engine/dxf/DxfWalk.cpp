@@ -44,6 +44,8 @@ public:
         }
     }
 
+    // The whole tab: its first pass, then its layout block.
+    void tab();
     void pass(const DxfTabContent& content, const Placement& at, bool modelThroughViewport);
     void block(int b, const Placement& at, int depth);
     // Draws entity i placed by at, whose box (in the sink's space) the
@@ -78,6 +80,16 @@ void addPoint(DxfPolyPath& path, const DxfTransform& t, double x, double y)
 {
     t.apply(x, y);
     path.points.push_back({x, y});
+}
+
+void Walk::tab()
+{
+    const DxfTabContent content = dxfTabContent(ix_, o_.tab);
+    Placement at;
+    at.zoom = o_.zoom;
+    pass(content, at, false);
+    if (content.layoutBlock >= 0 && !report.truncated)
+        block(content.layoutBlock, at, 0);
 }
 
 void Walk::pass(const DxfTabContent& content, const Placement& at, bool modelThroughViewport)
@@ -521,12 +533,7 @@ DxfWalkReport dxfDrawTab(const DxfScene& scene, const DxfWalkOptions& options, D
     if (!scene.drawing())
         return {};
     Walk walk(scene, options, sink);
-    const DxfTabContent content = dxfTabContent(scene.drawing()->index(), options.tab);
-    Placement at;
-    at.zoom = options.zoom;
-    walk.pass(content, at, false);
-    if (content.layoutBlock >= 0 && !walk.report.truncated)
-        walk.block(content.layoutBlock, at, 0);
+    walk.tab();
     return walk.report;
 }
 
@@ -555,12 +562,7 @@ bool dxfCollectTab(const DxfScene& scene, const DxfWalkOptions& options, DxfWalk
     Walk walk(scene, o, none, &out);
     out.transforms.emplace_back();
     out.scales.push_back(1);
-    const DxfTabContent content = dxfTabContent(scene.drawing()->index(), o.tab);
-    Placement at;
-    at.zoom = o.zoom;
-    walk.pass(content, at, false);
-    if (content.layoutBlock >= 0 && !walk.report.truncated)
-        walk.block(content.layoutBlock, at, 0);
+    walk.tab();
     out.report = walk.report;
     if (walk.report.truncated) {
         out = DxfWalkList();
