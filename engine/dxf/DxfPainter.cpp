@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -114,27 +115,45 @@ DxfPainterSink::DxfPainterSink(QPainter& painter, const DxfView& view, DxfTextCa
 
 DxfPainterSink::~DxfPainterSink() { flush(); }
 
+void DxfPainterSink::drawBatch(std::vector<QLineF>& lines, const QPen& pen)
+{
+    if (lines.empty())
+        return;
+    painter_.setPen(pen);
+    if (painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Raster) {
+        painter_.drawLines(lines.data(), int(lines.size()));
+    } else {
+        // A PDF or printer writes each line of drawLines as a path of its
+        // own with its state around it; one path with the batch's runs as
+        // sub-paths says the same in a fraction of the bytes.
+        QPainterPath path;
+        path.reserve(int(lines.size()) * 2);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (k == 0 || lines[k].p1() != lines[k - 1].p2())
+                path.moveTo(lines[k].p1());
+            path.lineTo(lines[k].p2());
+        }
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPath(path);
+    }
+    lines.clear();
+}
+
 void DxfPainterSink::flush()
 {
-    if (!lines_.empty()) {
-        painter_.setPen(linesPen_);
-        painter_.drawLines(lines_.data(), int(lines_.size()));
-        lines_.clear();
-    }
-    if (!faint_.empty()) {
-        painter_.setPen(QPen(faintColor_, 1, Qt::SolidLine, Qt::FlatCap));
-        painter_.drawLines(faint_.data(), int(faint_.size()));
-        faint_.clear();
-    }
+    drawBatch(lines_, linesPen_);
+    if (!faint_.empty())
+        drawBatch(faint_, QPen(faintColor_, faintWidth_, Qt::SolidLine, Qt::FlatCap));
 }
 
 bool DxfPainterSink::faintText(const DxfTextRun& run)
 {
-    if (!faintTexts_ || run.height > 1.5)
+    if (run.height > faintTexts_)
         return false;
-    if (fontPixels_ != 1) {
-        font_.setPixelSize(1);
-        fontPixels_ = 1;
+    const int pixels = std::max(1, int(std::lround(run.height)));
+    if (fontPixels_ != pixels) {
+        font_.setPixelSize(pixels);
+        fontPixels_ = pixels;
         metrics_.reset();
     }
     const double width = texts_->get(run.text, font_).size().width();
@@ -143,15 +162,16 @@ bool DxfPainterSink::faintText(const DxfTextRun& run)
     const double ux = std::cos(a) * (run.mirror ? -1 : 1), uy = -std::sin(a) * (run.mirror ? -1 : 1);
     const double dx = std::sin(a), dy = std::cos(a);
     QPointF from = map({run.x, run.y});
-    const double down = run.top ? 0.5 : run.centred ? 0 : -0.5;
+    const double down = (run.top ? 0.5 : run.centred ? 0 : -0.5) * pixels;
     from += QPointF(dx * down, dy * down);
     if (run.centred)
         from -= QPointF(ux * width / 2, uy * width / 2);
     QColor c = color(run.color);
     c.setAlphaF(kFaintTextInk);
-    if (!faint_.empty() && c != faintColor_)
+    if (!faint_.empty() && (c != faintColor_ || pixels != faintWidth_))
         flush();
     faintColor_ = c;
+    faintWidth_ = pixels;
     faint_.emplace_back(from, from + QPointF(ux * width, uy * width));
     if (faint_.size() >= kLineBatch)
         flush();
@@ -335,7 +355,7 @@ DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const Dxf
     DxfWalkReport report;
     {
         DxfPainterSink sink(painter, view, cache ? &cache->texts : nullptr);
-        sink.setFaintTexts(o.dotPixels > 0);
+        sink.setFaintTexts(o.dotPixels > 0 ? 1.5 : 0);
         DxfWalkOptions w;
         w.tab = o.tab;
         w.modelColors = !layoutTab;
@@ -363,7 +383,9 @@ DxfWalkReport dxfPrintPage(QPainter& painter, const DxfScene& scene, int tab, co
     DxfWalkReport report;
     {
         DxfPainterSink sink(painter, view);
-        sink.setFaintTexts(true);
+        // On paper, texts less than a tenth of a millimetre high are a grey
+        // line to the eye, and arcs within a fiftieth of one are round.
+        sink.setFaintTexts(std::max(1.5, 0.1 * paper.dpi / kMillimetresPerInch));
         DxfWalkOptions w;
         w.tab = tab;
         w.forPrint = true;
@@ -372,6 +394,7 @@ DxfWalkReport dxfPrintPage(QPainter& painter, const DxfScene& scene, int tab, co
         w.dpi = paper.dpi;
         w.showWeight = showWeight;
         w.dotPixels = 1;
+        w.arcTolerance = std::max(0.2, 0.02 * paper.dpi / kMillimetresPerInch);
         report = dxfDrawTab(scene, w, sink);
     }
     painter.restore();

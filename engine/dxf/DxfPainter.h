@@ -65,7 +65,8 @@ public:
     // Glyphs one pixel high are a faint smudge as long as the text: with
     // this on, such texts are drawn as that smudge, a line of the text's
     // length at the ink its glyphs leave, and cost a line instead of glyphs.
-    void setFaintTexts(bool on) { faintTexts_ = on; }
+    // Texts up to maxPixels high are drawn so; 0 draws every glyph.
+    void setFaintTexts(double maxPixels) { faintTexts_ = maxPixels; }
     static constexpr double kFaintTextInk = 0.3;
 
 private:
@@ -74,6 +75,7 @@ private:
     // Thin solid lines are collected and drawn together until the pen
     // changes, anything else is drawn or a batch is full.
     void flush();
+    void drawBatch(std::vector<QLineF>& lines, const QPen& pen);
     static constexpr std::size_t kLineBatch = 4096;
     bool faintText(const DxfTextRun& run);
 
@@ -82,9 +84,10 @@ private:
     DxfTextCache ownTexts_;
     std::vector<QLineF> lines_;
     QPen linesPen_;
-    bool faintTexts_ = false;
+    double faintTexts_ = 0;
     std::vector<QLineF> faint_; // faint texts, drawn with the thin lines
     QColor faintColor_;
+    int faintWidth_ = 1;
     const DxfView& view_;
     DxfBox shown_; // the device in drawing units, with a border for wide pens
     DxfPen lastPen_;

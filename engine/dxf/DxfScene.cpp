@@ -290,15 +290,19 @@ void DxfScene::buildShape(int i, const tpoly& p)
         });
     s.segs.reserve(drawn.size() < 8 ? drawn.size() : 8);
     const float constWidth = p.setwidonce ? float(p.thewid) : -1.0f;
+    // An arc starts where the outline is, or with a line to its start.
+    auto lead = [&](const Tmypoi& q, const DxfSeg& seg, bool startsPath) {
+        if (startsPath || !samePlace(q, s.segs.back())) {
+            DxfSeg to = seg;
+            to.x = q.x - bx;
+            to.y = q.y - by;
+            to.move = startsPath;
+            s.segs.push_back(to);
+        }
+    };
     auto addArc = [&](const Tmypoi& q, const Tmypoi& mid, const Tmypoi& e, const Tmypoi& second, DxfSeg seg,
                       bool startsPath) {
-        if (startsPath || !samePlace(q, s.segs.back())) {
-            DxfSeg lead = seg;
-            lead.x = q.x - bx;
-            lead.y = q.y - by;
-            lead.move = startsPath;
-            s.segs.push_back(lead);
-        }
+        lead(q, seg, startsPath);
         seg.cx = q.centerx - bx;
         seg.cy = q.centery - by;
         seg.radius = std::hypot(q.x - q.centerx, q.y - q.centery);
@@ -332,13 +336,7 @@ void DxfScene::buildShape(int i, const tpoly& p)
             const Tmypoi q = DxfPointList::arcPoint(proto, piece.radius, n, 0);
             const Tmypoi e = DxfPointList::arcPoint(proto, piece.radius, n, n - 1);
             seg.width = q.setwid ? float(q.wid) : constWidth;
-            if (startsPath || !samePlace(q, s.segs.back())) {
-                DxfSeg lead = seg;
-                lead.x = q.x - bx;
-                lead.y = q.y - by;
-                lead.move = startsPath;
-                s.segs.push_back(lead);
-            }
+            lead(q, seg, startsPath);
             seg.cx = proto.centerx - bx;
             seg.cy = proto.centery - by;
             // A negative radius puts every point across the centre.

@@ -14,8 +14,6 @@ constexpr double kDeg = kPi / 180.0;
 // Entity copies one walk draws at most: a drawing that arrays blocks into
 // the billions is drawn in part rather than never.
 constexpr long long kCopyBudget = 2'000'000;
-// Arc pieces are at most this far (pixels) from the true arc.
-constexpr double kArcTolerance = 0.2;
 // A dash pattern shorter than this (pixels) is drawn solid: its dashes
 // could not be told apart, and stroking them costs without end.
 constexpr double kMinPatternPixels = 2.0;
@@ -46,6 +44,8 @@ public:
         }
     }
 
+    // The whole tab: its first pass, then its layout block.
+    void tab();
     void pass(const DxfTabContent& content, const Placement& at, bool modelThroughViewport);
     void block(int b, const Placement& at, int depth);
     // Draws entity i placed by at, whose box (in the sink's space) the
@@ -80,6 +80,16 @@ void addPoint(DxfPolyPath& path, const DxfTransform& t, double x, double y)
 {
     t.apply(x, y);
     path.points.push_back({x, y});
+}
+
+void Walk::tab()
+{
+    const DxfTabContent content = dxfTabContent(ix_, o_.tab);
+    Placement at;
+    at.zoom = o_.zoom;
+    pass(content, at, false);
+    if (content.layoutBlock >= 0 && !report.truncated)
+        block(content.layoutBlock, at, 0);
 }
 
 void Walk::pass(const DxfTabContent& content, const Placement& at, bool modelThroughViewport)
@@ -268,9 +278,10 @@ void Walk::insert(const DxfShape& s, const Placement& at, int depth)
 void Walk::addArc(const DxfSeg& seg, const Placement& at, DxfPolyPath& path) const
 {
     const double rpx = seg.radius * at.zoom / 100;
+    const double tolerance = o_.arcTolerance > 0 ? o_.arcTolerance : 0.2;
     int n = 1;
-    if (rpx > kArcTolerance) {
-        const double step = 2 * std::acos(std::max(-1.0, 1 - kArcTolerance / rpx));
+    if (rpx > tolerance) {
+        const double step = 2 * std::acos(std::max(-1.0, 1 - tolerance / rpx));
         n = int(std::ceil(std::abs(seg.sweep) / std::max(step, 1e-3)));
     }
     n = std::clamp(n, 2, 512);
@@ -522,12 +533,7 @@ DxfWalkReport dxfDrawTab(const DxfScene& scene, const DxfWalkOptions& options, D
     if (!scene.drawing())
         return {};
     Walk walk(scene, options, sink);
-    const DxfTabContent content = dxfTabContent(scene.drawing()->index(), options.tab);
-    Placement at;
-    at.zoom = options.zoom;
-    walk.pass(content, at, false);
-    if (content.layoutBlock >= 0 && !walk.report.truncated)
-        walk.block(content.layoutBlock, at, 0);
+    walk.tab();
     return walk.report;
 }
 
@@ -556,12 +562,7 @@ bool dxfCollectTab(const DxfScene& scene, const DxfWalkOptions& options, DxfWalk
     Walk walk(scene, o, none, &out);
     out.transforms.emplace_back();
     out.scales.push_back(1);
-    const DxfTabContent content = dxfTabContent(scene.drawing()->index(), o.tab);
-    Placement at;
-    at.zoom = o.zoom;
-    walk.pass(content, at, false);
-    if (content.layoutBlock >= 0 && !walk.report.truncated)
-        walk.block(content.layoutBlock, at, 0);
+    walk.tab();
     out.report = walk.report;
     if (walk.report.truncated) {
         out = DxfWalkList();

@@ -88,6 +88,8 @@ struct DxfWalkOptions {
     // Entities no larger than this (pixels, both ways, thin pens) are drawn
     // as the one dot they look like at that size; 0 draws every outline.
     double dotPixels = 0;
+    // Arc pieces lie at most this far (pixels) from the true arc.
+    double arcTolerance = 0.2;
 };
 
 // What a walk left out that a user should know of.
