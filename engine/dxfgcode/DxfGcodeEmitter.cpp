@@ -11,6 +11,8 @@ namespace {
 constexpr qint64 kCountLimit = 10'000'000'000LL;
 // Straight pieces of a full circle when no arcs are written.
 constexpr int kPiecesPerCircle = 100;
+// Arcs of a smaller radius (program units) are written as straight pieces.
+constexpr double kMinArcRadius = 0.01;
 
 bool samePoint(DxfXY a, DxfXY b) { return a.x == b.x && a.y == b.y; }
 
@@ -112,10 +114,17 @@ void DxfGcodeEmitter::arc(DxfXY from, DxfXY to, DxfXY c, double sweep)
     const QString centre = words_.centre(place_.x(c.x), place_.y(c.y), sx, sy);
     // Once written, an arc that ends where it starts is a full circle.
     const bool closes = words_.number(sx) == words_.number(ex) && words_.number(sy) == words_.number(ey);
-    if (closes && std::abs(sweep) > std::numbers::pi) {
+    // Controls refuse arcs whose radius their rounding cannot tell from zero
+    // (LinuxCNC: below 0.002 mm); such an arc is shorter than the chord error
+    // of a straight piece would matter.
+    const double placedRadius = std::hypot(place_.x(c.x) - sx, place_.y(c.y) - sy);
+    const double places = o_.setnachkomma ? std::clamp(o_.nachkomma, 0, 20) : 15;
+    const bool tiny = !(placedRadius >= std::max(kMinArcRadius, 10 * std::pow(10.0, -places)));
+    if (closes && !tiny && std::abs(sweep) > std::numbers::pi) {
         add(QStringLiteral("G2") + words_.point(ex, ey, true) + centre);
-    } else if (closes) {
-        // Too short to be told from a full circle: a straight piece.
+    } else if (closes || tiny) {
+        // Too short or too small to be told from a full circle or a point: a
+        // straight piece.
         add(QStringLiteral("G1") + at(to));
     } else {
         const bool clockwise = (sweep < 0) != place_.reversesArcs();

@@ -212,6 +212,14 @@ TEST(DxfToGcode, MirroringTurnsTheArcRound)
     EXPECT_TRUE(r.lines.contains(QStringLiteral("G2X4.0000Y4.0000I4.0000J0.0000"))) << r.lines.join(' ').toStdString();
 }
 
+TEST(DxfToGcode, ArcsTooSmallForAControlBecomeStraightPieces)
+{
+    // Radius 0.001: LinuxCNC refuses it as a zero-radius arc.
+    const DxfGcodeResult r = convert(arc(5, 5, 0.001, 0, 90) + arc(0, 0, 0.02, 0, 90), {});
+    EXPECT_TRUE(r.lines.contains(QStringLiteral("G1X5.0000Y5.0010"))) << r.lines.join(' ').toStdString();
+    EXPECT_TRUE(r.lines.contains(QStringLiteral("G3X0.0000Y0.0200I-0.0200J0.0000"))) << r.lines.join(' ').toStdString();
+}
+
 TEST(DxfToGcode, LeadInStartsOnTheLinesExtensionOrTowardsTheCentre)
 {
     DxfConversionOptions o;

@@ -51,7 +51,7 @@ protected:
     }
     QByteArray program() const
     {
-        const auto& doc = cnc->editor()->document();
+        auto& doc = cnc->editor()->document();
         return doc.mem().getdata(0, doc.size());
     }
     // Leaves the DXF editor by the item of that name; the import follows.
