@@ -176,6 +176,94 @@ PointD bestArcPoint(const PointD& s, const PointD& q, const PointD& e)
     return candidate(chord, bestCandidate(chord, s, q, e));
 }
 
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+} // namespace
+
+void bestArcPoints(ArcBatch& batch)
+{
+    // bestCandidate with its first way only: where the nearest grid point
+    // is certain (as certainNearest decides it), P comes from it here; the
+    // other pieces go the whole way afterwards. The candidate is the same
+    // either way, so the split changes no result.
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    constexpr double limit = kArcCandidateLimit;
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    bool certain[ArcBatch::kCapacity];
+    const int count = std::min(batch.count, ArcBatch::kCapacity);
+    for (int i = 0; i < count; ++i) {
+        const double mx = (batch.sx[i] + batch.ex[i]) / 2;
+        const double my = (batch.sy[i] + batch.ey[i]) / 2;
+        const double hx = (batch.ex[i] - batch.sx[i]) / 2;
+        const double hy = (batch.ey[i] - batch.sy[i]) / 2;
+        const double hh = hx * hx + hy * hy;
+        const double inverseHh = 1 / hh;
+        const double dqx = batch.qx[i] - mx;
+        const double dqy = batch.qy[i] - my;
+        const double t = (dqx * hy - dqy * hx) * inverseHh * 1000;
+        // roundUp of t clamped to the range; NaN lands on an end and is
+        // refused below.
+        const double clamped = t < limit ? (t > -limit ? t : -limit) : limit;
+        const double shifted = clamped + 0.5;
+        const double truncated = double(static_cast<int>(shifted));
+        const double n0 = truncated > shifted ? truncated - 1 : truncated;
+        const double habs = std::abs(hx) + std::abs(hy);
+        const double dq = std::abs(dqx) + std::abs(dqy);
+        const double errT = 64 * eps * (1000 * dq * habs * inverseHh + std::abs(t));
+        const double low = n0 > -limit ? 1 + 2 * (t - errT - n0) : infinity;
+        const double high = n0 < limit ? 1 + 2 * (n0 - t - errT) : infinity;
+        const double gap = high < low ? high : low;
+        const double step2 = hh * 1e-6;
+        const double along = dqx * hx + dqy * hy;
+        const double a2 = along * along * inverseHh;
+        const double w = std::abs(t - n0) + errT;
+        const double sum2 = 2 * (2 * a2 + step2 * (w * w + (1 + w) * (1 + w)));
+        const double magnitude =
+            std::abs(mx) + std::abs(my) + habs + std::abs(batch.qx[i]) + std::abs(batch.qy[i]) + dq;
+        const double noise = 64 * eps * magnitude;
+        const double growth = step2 * gap;
+        certain[i] = (hh > 0) && (hh <= kLargest) && (inverseHh <= kLargest) && (std::abs(t) <= kLargest) && (gap > 0)
+                     && (growth * growth > 16 * noise * noise * sum2) && (std::abs(sum2) <= kLargest);
+        batch.px[i] = mx + n0 * hy / 1000;
+        batch.py[i] = my - n0 * hx / 1000;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (certain[i])
+            continue;
+        const PointD p = bestArcPoint({batch.sx[i], batch.sy[i]}, {batch.qx[i], batch.qy[i]}, {batch.ex[i], batch.ey[i]});
+        batch.px[i] = p.x;
+        batch.py[i] = p.y;
+    }
+}
+
+void circlesThrough(ArcBatch& batch, double threshold)
+{
+    // circleThrough's steps, piece by piece.
+    const int count = std::min(batch.count, ArcBatch::kCapacity);
+    for (int i = 0; i < count; ++i) {
+        const double bx = batch.px[i] - batch.sx[i];
+        const double by = batch.py[i] - batch.sy[i];
+        const double cx = batch.ex[i] - batch.sx[i];
+        const double cy = batch.ey[i] - batch.sy[i];
+        const double g = bx * cy - cx * by;
+        const double bb = bx * bx + by * by;
+        const double cc = cx * cx + cy * cy;
+        const double inverse = 1 / (2 * g);
+        const double ux = (cy * bb - by * cc) * inverse;
+        const double uy = (bx * cc - cx * bb) * inverse;
+        const double centreX = batch.sx[i] + ux;
+        const double centreY = batch.sy[i] + uy;
+        const double r = std::sqrt(ux * ux + uy * uy);
+        batch.cx[i] = centreX;
+        batch.cy[i] = centreY;
+        batch.r[i] = r;
+        batch.accepted[i] = (std::abs(g) > threshold) && (std::abs(g) <= kLargest) && (r <= kLargest)
+                            && (std::abs(centreX) <= kLargest) && (std::abs(centreY) <= kLargest);
+    }
+}
+
 double twiceSignedArea(const PointD& s, const PointD& p, const PointD& e)
 {
     // Taken relative to S: the same quantity as the sum of the six corner

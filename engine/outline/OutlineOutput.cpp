@@ -3,6 +3,7 @@
 #include "outline/ArcFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace outline {
 
@@ -92,6 +93,75 @@ void forEachFinalPiece(const PointD& a, const PointD& b, const PointD& c, int de
     }
 }
 
+// A quadratic piece whose coordinates are whole numbers small enough that
+// every point of its halving, down to the curve midpoints of the final
+// pieces, is exact: those points are then the curve's own points at
+// multiples of 2^−(levels+1), and a closed form gives the very same values.
+// Zeros must be positive: halving keeps a negative zero, the closed form
+// does not.
+bool halvesExactly(const PointD& a, const PointD& b, const PointD& c, int levels)
+{
+    if (levels > 12)
+        return false;
+    const double limit = double(std::int64_t{1} << (46 - 2 * levels));
+    auto exact = [limit](double v) {
+        return std::abs(v) <= limit && double(static_cast<std::int64_t>(v)) == v && (v != 0 || !std::signbit(v));
+    };
+    return exact(a.x) && exact(a.y) && exact(b.x) && exact(b.y) && exact(c.x) && exact(c.y);
+}
+
+// The final pieces of forEachFinalPiece, in the same order and with the
+// same values, handed to chunk a batch (start, curve midpoint and end of up
+// to ArcBatch::kCapacity pieces) at a time. The curve midpoints are left
+// out where they are not wanted.
+template <typename Chunk>
+void forEachPieceBatch(const PointD& a, const PointD& b, const PointD& c, int depth, int finalDepth, bool midpoints,
+                       ArcBatch& batch, Chunk&& chunk)
+{
+    batch.count = 0;
+    const int levels = std::max(finalDepth - std::max(depth, 1), 0);
+    if (halvesExactly(a, b, c, levels)) {
+        // M² B(j / M) = A + j (B + j C) with M = 2^(levels+1): whole numbers
+        // below 2^52 throughout, and the scaling back is by a power of two.
+        const double m = double(1 << (levels + 1));
+        const double scale = 1 / (m * m);
+        const double ax = a.x * m * m, ay = a.y * m * m;
+        const double bx = 2 * (b.x - a.x) * m, by = 2 * (b.y - a.y) * m;
+        const double cx = a.x - 2 * b.x + c.x, cy = a.y - 2 * b.y + c.y;
+        const int pieces = 1 << levels;
+        for (int first = 0; first < pieces; first += ArcBatch::kCapacity) {
+            const int count = std::min(ArcBatch::kCapacity, pieces - first);
+            for (int i = 0; i < count; ++i) {
+                const double j = 2.0 * (first + i);
+                const double l = j + 2;
+                batch.sx[i] = (ax + j * (bx + j * cx)) * scale;
+                batch.sy[i] = (ay + j * (by + j * cy)) * scale;
+                batch.ex[i] = (ax + l * (bx + l * cx)) * scale;
+                batch.ey[i] = (ay + l * (by + l * cy)) * scale;
+            }
+            for (int i = 0; i < count && midpoints; ++i) {
+                const double k = 2.0 * (first + i) + 1;
+                batch.qx[i] = (ax + k * (bx + k * cx)) * scale;
+                batch.qy[i] = (ay + k * (by + k * cy)) * scale;
+            }
+            batch.count = count;
+            chunk(batch);
+            batch.count = 0;
+        }
+        return;
+    }
+    forEachFinalPiece(a, b, c, depth, finalDepth, [&](const PointD& s, const PointD& q, const PointD& e) {
+        batch.setPiece(batch.count++, s, q, e);
+        if (batch.count == ArcBatch::kCapacity) {
+            chunk(batch);
+            batch.count = 0;
+        }
+    });
+    if (batch.count > 0)
+        chunk(batch);
+    batch.count = 0;
+}
+
 } // namespace
 
 void OutlineOutput::OutQSpline(const PointD& a, const PointD& b, const PointD& c)
@@ -106,58 +176,86 @@ void OutlineOutput::OutQSpline(const PointD& a, const PointD& b, const PointD& c
         state.splinewritten = true;
 
     if (!settings_.arcs) {
-        forEachFinalPiece(a, b, c, state.curvedepth + 1, settings_.finalDepth,
-                          [&](const PointD& s, const PointD&, const PointD& e) {
-                              OutSegment(s.x + offset.x, s.y + offset.y, e.x + offset.x, e.y + offset.y);
-                          });
-    } else {
-        // The final pieces are gathered first and then fitted and written
-        // in order; fitting them side by side lets their arithmetic overlap.
-        leaves_.clear();
-        forEachFinalPiece(a, b, c, state.curvedepth + 1, settings_.finalDepth,
-                          [&](const PointD& s, const PointD& q, const PointD& e) { leaves_.push_back({s, q, e}); });
-        fitLeaves();
-        for (std::size_t i = 0; i < leaves_.size(); ++i) {
-            if (accepted_[i]) {
-                sink_.arc(arcs_[i]);
-            } else {
-                const PointD from = shifted(leaves_[i].a);
-                const PointD to = shifted(leaves_[i].c);
-                OutSegment(from.x, from.y, to.x, to.y);
+        // Without arrangement and fill lines OutSegment only hands the
+        // segment on.
+        const bool direct = !circleActive() && !state.tracelines;
+        if (direct && state.splinewritten)
+            return finishQSpline(c, top);
+        forEachPieceBatch(a, b, c, state.curvedepth + 1, settings_.finalDepth, false, batch_, [&](const ArcBatch& pieces) {
+            for (int i = 0; i < pieces.count; ++i) {
+                const PointD from{pieces.sx[i] + offset.x, pieces.sy[i] + offset.y};
+                const PointD to{pieces.ex[i] + offset.x, pieces.ey[i] + offset.y};
+                if (direct)
+                    sink_.segment(from, to);
+                else
+                    OutSegment(from.x, from.y, to.x, to.y);
             }
-        }
+        });
+    } else {
+        forEachPieceBatch(a, b, c, state.curvedepth + 1, settings_.finalDepth, true, batch_,
+                          [this](ArcBatch& pieces) { writeArcPieces(pieces); });
     }
+    finishQSpline(c, top);
+}
+
+void OutlineOutput::finishQSpline(const PointD& c, bool top)
+{
     state.lastfx = c.x;
     state.lastfy = c.y;
     if (top)
         state.splinewritten = false;
 }
 
-void OutlineOutput::fitLeaves()
+void OutlineOutput::writeArcPieces(ArcBatch& pieces)
 {
     const PointD offset{state.offsetx, state.offsety};
-    const std::size_t count = leaves_.size();
-    arcs_.resize(count);
-    accepted_.resize(count);
-    const bool arranged = circleActive();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Leaf& leaf = leaves_[i];
-        PointD s{leaf.a.x + offset.x, leaf.a.y + offset.y};
-        PointD q{leaf.q.x + offset.x, leaf.q.y + offset.y};
-        PointD e{leaf.c.x + offset.x, leaf.c.y + offset.y};
-        if (arranged) {
-            s = MapToCircle(settings_.circle, s);
-            q = MapToCircle(settings_.circle, q);
-            e = MapToCircle(settings_.circle, e);
-        }
-        arcs_[i].s = s;
-        arcs_[i].p = bestArcPoint(s, q, e);
-        arcs_[i].e = e;
+    const int count = pieces.count;
+    for (int i = 0; i < count; ++i) {
+        pieces.sx[i] += offset.x;
+        pieces.sy[i] += offset.y;
+        pieces.qx[i] += offset.x;
+        pieces.qy[i] += offset.y;
+        pieces.ex[i] += offset.x;
+        pieces.ey[i] += offset.y;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        ArcGeometry& arc = arcs_[i];
-        sink_.adjustArcPoints(arc.s, arc.p, arc.e);
-        accepted_[i] = circleThrough(arc.s, arc.p, arc.e, kFileArcThreshold, arc);
+    // A piece that makes no arc is written as the straight segment of its
+    // ends, unarranged and unadjusted.
+    for (int i = 0; i < count; ++i)
+        straight_[i] = {{pieces.sx[i], pieces.sy[i]}, {pieces.ex[i], pieces.ey[i]}};
+    if (circleActive()) {
+        for (int i = 0; i < count; ++i) {
+            pieces.setPiece(i, MapToCircle(settings_.circle, {pieces.sx[i], pieces.sy[i]}),
+                            MapToCircle(settings_.circle, {pieces.qx[i], pieces.qy[i]}),
+                            MapToCircle(settings_.circle, {pieces.ex[i], pieces.ey[i]}));
+        }
+    }
+    bestArcPoints(pieces);
+    // The consumer adjusts every arc's points before any circle is taken.
+    const int adjusted = sink_.adjustsArcPoints() ? count : 0;
+    for (int i = 0; i < adjusted; ++i) {
+        PointD s{pieces.sx[i], pieces.sy[i]};
+        PointD p{pieces.px[i], pieces.py[i]};
+        PointD e{pieces.ex[i], pieces.ey[i]};
+        sink_.adjustArcPoints(s, p, e);
+        pieces.sx[i] = s.x;
+        pieces.sy[i] = s.y;
+        pieces.px[i] = p.x;
+        pieces.py[i] = p.y;
+        pieces.ex[i] = e.x;
+        pieces.ey[i] = e.y;
+    }
+    circlesThrough(pieces, kFileArcThreshold);
+    for (int i = 0; i < count; ++i) {
+        if (pieces.accepted[i]) {
+            const ArcGeometry arc{{pieces.sx[i], pieces.sy[i]},
+                                  {pieces.px[i], pieces.py[i]},
+                                  {pieces.ex[i], pieces.ey[i]},
+                                  {pieces.cx[i], pieces.cy[i]},
+                                  pieces.r[i]};
+            sink_.arc(arc);
+        } else {
+            OutSegment(straight_[i].from.x, straight_[i].from.y, straight_[i].to.x, straight_[i].to.y);
+        }
     }
 }
 

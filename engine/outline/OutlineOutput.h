@@ -1,5 +1,6 @@
 #pragma once
 
+#include "outline/ArcFit.h"
 #include "outline/CircleArrangement.h"
 #include "outline/FillLines.h"
 #include "outline/Fixed.h"
@@ -83,7 +84,10 @@ public:
 
 private:
     bool isFinalDepth() const { return state.curvedepth >= settings_.finalDepth; }
-    void fitLeaves();
+    // Fits the final pieces gathered in the batch and writes each as an arc
+    // or a straight segment.
+    void writeArcPieces(ArcBatch& pieces);
+    void finishQSpline(const PointD& c, bool top);
     void subdivide(const PointFx& a, const PointFx& b, const PointFx& c);
     void finalFixedPiece(const PointFx& a, const PointFx& c, const PointFx& q);
 
@@ -92,14 +96,14 @@ private:
     FillLineStore fill_;
     bool circleUsable_ = false;
 
-    struct Leaf {
-        PointD a;
-        PointD q;
-        PointD c;
+    // The final pieces of the quadratic piece being written, a batch at a
+    // time, and the ends of those pieces before arranging and adjusting.
+    ArcBatch batch_;
+    struct Straight {
+        PointD from;
+        PointD to;
     };
-    std::vector<Leaf> leaves_;
-    std::vector<ArcGeometry> arcs_;
-    std::vector<char> accepted_;
+    Straight straight_[ArcBatch::kCapacity];
 };
 
 } // namespace outline

@@ -63,6 +63,9 @@ public:
     // the points only: the arcs of one curve are adjusted before the first
     // of them is handed over.
     virtual void adjustArcPoints(PointD& /*s*/, PointD& /*p*/, PointD& /*e*/) {}
+    // Whether adjustArcPoints may change anything: a consumer that overrides
+    // it says so here, and the arcs of the others are not offered to it.
+    virtual bool adjustsArcPoints() const { return false; }
     virtual void arc(const ArcGeometry& /*arc*/) {}
 
     virtual void drawSegment(const ScreenPoint& /*from*/, const ScreenPoint& /*to*/) {}

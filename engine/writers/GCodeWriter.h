@@ -38,6 +38,7 @@ public:
 
     void segment(const outline::PointD& from, const outline::PointD& to) override;
     void adjustArcPoints(outline::PointD& s, outline::PointD& p, outline::PointD& e) override;
+    bool adjustsArcPoints() const override { return scale_.stretchx != 1; }
     void arc(const outline::ArcGeometry& arc) override;
 
     const QStringList& lines() const { return lines_; }

@@ -44,6 +44,7 @@ public:
     {
         inner_.adjustArcPoints(s, p, e);
     }
+    bool adjustsArcPoints() const override { return inner_.adjustsArcPoints(); }
     void arc(const outline::ArcGeometry& arc) override { inner_.arc(arc); }
     void drawSegment(const outline::ScreenPoint& from, const outline::ScreenPoint& to) override
     {

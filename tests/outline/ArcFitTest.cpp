@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <numbers>
 #include <random>
 
@@ -68,6 +71,67 @@ TEST(ArcFit, DirectCandidateEqualsTheSearchOnRandomPieces)
         ++checked;
     }
     EXPECT_GE(checked, 100000);
+}
+
+TEST(ArcFit, BatchGivesTheSinglePieceResultsToTheLastBit)
+{
+    // Random pieces at every scale mixed with the degenerate ones, in
+    // batches of every fill.
+    std::mt19937_64 random(77);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double nan = std::nan("");
+    const PointD special[][3] = {
+        {{0, 0}, {5, 5}, {0, 0}},
+        {{0, 0}, {50, 0}, {100, 0}},
+        {{0, 0}, {50, 1000}, {100, 0}},
+        {{0, 0}, {50, 0.0125}, {100, 0}},
+        {{1e15, 1e15}, {1e15 + 1, 1e15}, {1e15 + 2, 1e15}},
+        {{0, 0}, {nan, 0}, {100, 0}},
+        {{0, 0}, {1e308, -1e308}, {1e-300, 0}},
+        {{0, 0}, {1e-160, 1e-160}, {1e-160, 0}},
+    };
+    auto bits = [](double v) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (int round = 0; round < 400; ++round) {
+        ArcBatch batch;
+        batch.count = 1 + round % ArcBatch::kCapacity;
+        for (int i = 0; i < batch.count; ++i) {
+            PointD s, q, e;
+            if ((round + i) % 9 == 0) {
+                const auto& c = special[(round + i) % std::size(special)];
+                s = c[0];
+                q = c[1];
+                e = c[2];
+            } else {
+                const double scale = std::pow(10.0, 4 * (unit(random) + 1));
+                const PointD offset{unit(random) * scale * 10, unit(random) * scale * 10};
+                s = {offset.x + unit(random) * scale, offset.y + unit(random) * scale};
+                const PointD b{offset.x + unit(random) * scale, offset.y + unit(random) * scale};
+                e = {offset.x + unit(random) * scale, offset.y + unit(random) * scale};
+                q = mid(mid(s, b), mid(b, e));
+            }
+            batch.setPiece(i, s, q, e);
+        }
+        bestArcPoints(batch);
+        circlesThrough(batch, kFileArcThreshold);
+        for (int i = 0; i < batch.count; ++i) {
+            const PointD s{batch.sx[i], batch.sy[i]};
+            const PointD e{batch.ex[i], batch.ey[i]};
+            const PointD p = bestArcPoint(s, {batch.qx[i], batch.qy[i]}, e);
+            ASSERT_EQ(bits(batch.px[i]), bits(p.x)) << round << " " << i;
+            ASSERT_EQ(bits(batch.py[i]), bits(p.y)) << round << " " << i;
+            ArcGeometry arc;
+            ASSERT_EQ(batch.accepted[i], circleThrough(s, p, e, kFileArcThreshold, arc)) << round << " " << i;
+            if (batch.accepted[i]) {
+                EXPECT_EQ(bits(batch.cx[i]), bits(arc.c.x));
+                EXPECT_EQ(bits(batch.cy[i]), bits(arc.c.y));
+                EXPECT_EQ(bits(batch.r[i]), bits(arc.r));
+            }
+        }
+    }
 }
 
 TEST(ArcFit, DirectCandidateKeepsTheSearchOrderOnTiesAndDegenerateChords)

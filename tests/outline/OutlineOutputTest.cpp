@@ -1,11 +1,16 @@
+#include "outline/ArcFit.h"
 #include "outline/CircleArrangement.h"
 #include "outline/OutlineOutput.h"
 #include "outline/RecordingSink.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <random>
+#include <vector>
 
 using namespace outline;
 using Kind = RecordingSink::Kind;
@@ -166,5 +171,91 @@ TEST(CircleArrangement, AppliesToFileOutputOnlyWhileActive)
         output.OutQSpline({0, 0}, {50, 40}, {100, 0});
         ASSERT_EQ(sink.count(Kind::Arc), 1u);
         EXPECT_EQ(sink.ofKind(Kind::Arc)[0].arc.s, (PointD{0, 5000}));
+    }
+}
+
+namespace {
+
+// The halving as it is written down: each piece cut at its middle, the left
+// half first, until the final depth; a final piece is its start, the curve
+// point in its middle and its end.
+void literalHalving(PointD a, PointD b, PointD c, int depth, int finalDepth, std::vector<std::array<PointD, 3>>& out)
+{
+    auto mid = [](const PointD& p, const PointD& q) { return PointD{(p.x + q.x) / 2, (p.y + q.y) / 2}; };
+    const PointD ab = mid(a, b);
+    const PointD bc = mid(b, c);
+    const PointD q = mid(ab, bc);
+    if (depth >= finalDepth) {
+        out.push_back({a, q, c});
+        return;
+    }
+    literalHalving(a, ab, q, depth + 1, finalDepth, out);
+    literalHalving(q, bc, c, depth + 1, finalDepth, out);
+}
+
+bool sameBits(const PointD& p, const PointD& q)
+{
+    return std::memcmp(&p.x, &q.x, sizeof(double)) == 0 && std::memcmp(&p.y, &q.y, sizeof(double)) == 0;
+}
+
+} // namespace
+
+TEST(OutlineOutput, FinalPiecesAreThoseOfTheLiteralHalvingToTheLastBit)
+{
+    // Whole-number pieces (as the glyph walk hands them) near and beyond the
+    // size up to which the halving is exact, fractional ones, negative
+    // zeros, and every subdivision; arcs on and off.
+    std::mt19937_64 random(515);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> depthOf(1, 11);
+    for (int round = 0; round < 3000; ++round) {
+        const int finalDepth = depthOf(random);
+        const int kind = round % 5;
+        const double size = std::ldexp(1.0, int(std::abs(unit(random)) * 48));
+        auto coordinate = [&] {
+            const double v = unit(random) * size;
+            return kind == 3 ? v : std::round(v);
+        };
+        PointD a{coordinate(), coordinate()};
+        PointD b{coordinate(), coordinate()};
+        PointD c{coordinate(), coordinate()};
+        if (kind == 4) {
+            a.x = -0.0;
+            b.y = -0.0;
+        }
+        std::vector<std::array<PointD, 3>> expected;
+        literalHalving(a, b, c, 1, finalDepth, expected);
+        // The line offsets are added to every final piece (which also turns
+        // a negative zero positive).
+        const PointD offset{round % 3 == 0 ? 0.0 : 3.0, round % 3 == 2 ? -0.5 : 0.0};
+        for (auto& piece : expected) {
+            for (PointD& p : piece)
+                p = {p.x + offset.x, p.y + offset.y};
+        }
+        for (bool arcs : {false, true}) {
+            RecordingSink sink;
+            OutputSettings settings;
+            settings.finalDepth = finalDepth;
+            settings.arcs = arcs;
+            OutlineOutput output(sink, settings);
+            output.state.offsetx = offset.x;
+            output.state.offsety = offset.y;
+            output.OutQSpline(a, b, c);
+            std::vector<RecordingSink::Event> pieces;
+            for (const auto& event : sink.events) {
+                if (event.kind == Kind::Segment || event.kind == Kind::Arc)
+                    pieces.push_back(event);
+            }
+            ASSERT_EQ(pieces.size(), expected.size());
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                const auto& e = pieces[i];
+                const PointD from = e.kind == Kind::Arc ? e.arc.s : e.a;
+                const PointD to = e.kind == Kind::Arc ? e.arc.e : e.b;
+                ASSERT_TRUE(sameBits(from, expected[i][0]) && sameBits(to, expected[i][2]))
+                    << "round " << round << " piece " << i << " depth " << finalDepth;
+                if (e.kind == Kind::Arc)
+                    ASSERT_TRUE(sameBits(e.arc.p, bestArcPoint(expected[i][0], expected[i][1], expected[i][2])));
+            }
+        }
     }
 }
