@@ -103,10 +103,14 @@ void DxfEditor::clearSelection()
 void DxfEditor::refresh(const std::vector<int>& entities)
 {
     clearSelection();
-    if (!scene_.refresh(entities))
+    // The pick index takes each entity as the scene reads it: one read
+    // instead of two.
+    const bool refreshed = scene_.refresh(entities, [this](int i, const tpoly& p) { index_.update(i, p); });
+    if (!refreshed)
         scene_.rebuild(d_);
     scope_.rebuild(scene_, d_.tab);
-    index_.update(d_, entities);
+    if (!refreshed)
+        index_.update(d_, entities);
 }
 
 void DxfEditor::afterChange()

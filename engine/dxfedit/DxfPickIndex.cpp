@@ -23,12 +23,15 @@ void DxfPickIndex::clear()
     built_ = false;
 }
 
-DxfBox DxfPickIndex::boxOf(const DxfTabPoints& t)
+DxfBox DxfPickIndex::boxOf(const tpoly& poly)
 {
+    // As DxfTabPoints places them.
+    const double dx = poly.isblock ? -poly.blockbasex : 0;
+    const double dy = poly.isblock ? -poly.blockbasey : 0;
     DxfBox box;
-    t.poly.ps.forEach([&](int, const Tmypoi& q) { box.add(t.x(q), t.y(q)); });
-    for (const Tmypoi& q : t.poly.snap)
-        box.add(t.x(q), t.y(q));
+    poly.ps.forEach([&](int, const Tmypoi& q) { box.add(q.x + dx, q.y + dy); });
+    for (const Tmypoi& q : poly.snap)
+        box.add(q.x + dx, q.y + dy);
     return box;
 }
 
@@ -42,7 +45,7 @@ void DxfPickIndex::build(const DxfDrawing& d)
     DxfBox all;
     for (int i = 0; i < n; ++i) {
         t.read(d, i);
-        boxes_[std::size_t(i)] = boxOf(t);
+        boxes_[std::size_t(i)] = boxOf(t.poly);
         all.add(boxes_[std::size_t(i)]);
     }
     // About one entity per cell; the grid covers the drawing's extents and
@@ -120,15 +123,24 @@ void DxfPickIndex::update(const DxfDrawing& d, const std::vector<int>& entities)
 {
     if (!built_)
         return;
-    DxfTabPoints t;
+    if (!built_)
+        return;
+    tpoly poly;
     for (int i : entities) {
         if (i < 0 || i >= size())
             continue;
-        remove(i);
-        t.read(d, i);
-        boxes_[std::size_t(i)] = boxOf(t);
-        insert(i);
+        d.poly(i, poly);
+        update(i, poly);
     }
+}
+
+void DxfPickIndex::update(int i, const tpoly& poly)
+{
+    if (!built_ || i < 0 || i >= size())
+        return;
+    remove(i);
+    boxes_[std::size_t(i)] = boxOf(poly);
+    insert(i);
 }
 
 void DxfPickIndex::candidates(const DxfBox& query, std::vector<int>& out) const

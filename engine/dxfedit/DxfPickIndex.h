@@ -29,6 +29,8 @@ public:
     void build(const DxfDrawing& d);
     // After edits that changed only these entities' values.
     void update(const DxfDrawing& d, const std::vector<int>& entities);
+    // The same for one entity already read.
+    void update(int i, const tpoly& poly);
 
     int size() const { return int(boxes_.size()); }
     const DxfBox& box(int i) const { return boxes_[std::size_t(i)]; }
@@ -42,7 +44,7 @@ private:
     };
     static constexpr int kMaxCellsPerEntity = 64;
 
-    static DxfBox boxOf(const DxfTabPoints& points);
+    static DxfBox boxOf(const tpoly& poly);
     CellRange cellsOf(const DxfBox& box) const;
     void insert(int i);
     void remove(int i);
