@@ -99,46 +99,68 @@ void DxfPickIndex::insert(int i)
             cells_[std::size_t(y) * std::size_t(nx_) + std::size_t(x)].push_back(i);
 }
 
-void DxfPickIndex::remove(int i)
-{
-    if (inLarge_[std::size_t(i)]) {
-        large_.erase(std::find(large_.begin(), large_.end(), i));
-        inLarge_[std::size_t(i)] = 0;
-        return;
-    }
-    const CellRange r = cellsOf(boxes_[std::size_t(i)]);
-    for (int y = r.y0; y <= r.y1; ++y) {
-        for (int x = r.x0; x <= r.x1; ++x) {
-            auto& cell = cells_[std::size_t(y) * std::size_t(nx_) + std::size_t(x)];
-            const auto it = std::find(cell.begin(), cell.end(), i);
-            if (it != cell.end()) {
-                *it = cell.back();
-                cell.pop_back();
-            }
-        }
-    }
-}
-
 void DxfPickIndex::update(const DxfDrawing& d, const std::vector<int>& entities)
 {
     if (!built_)
         return;
     if (!built_)
         return;
+    detach(entities);
     tpoly poly;
     for (int i : entities) {
         if (i < 0 || i >= size())
             continue;
         d.poly(i, poly);
-        update(i, poly);
+        attach(i, poly);
     }
 }
 
-void DxfPickIndex::update(int i, const tpoly& poly)
+// Each cell that holds any of them is filtered once: removing one by one
+// searches a crowded cell again for every entity in it.
+void DxfPickIndex::detach(const std::vector<int>& entities)
+{
+    if (!built_)
+        return;
+    gone_.resize(boxes_.size(), 0);
+    cellDone_.resize(cells_.size(), 0);
+    std::vector<std::size_t> cells;
+    bool anyLarge = false;
+    for (int i : entities) {
+        if (i < 0 || i >= size())
+            continue;
+        gone_[std::size_t(i)] = 1;
+        if (inLarge_[std::size_t(i)]) {
+            anyLarge = true;
+            inLarge_[std::size_t(i)] = 0;
+            continue;
+        }
+        const CellRange r = cellsOf(boxes_[std::size_t(i)]);
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) {
+                const std::size_t c = std::size_t(y) * std::size_t(nx_) + std::size_t(x);
+                if (!cellDone_[c]) {
+                    cellDone_[c] = 1;
+                    cells.push_back(c);
+                }
+            }
+    }
+    auto isGone = [&](int i) { return gone_[std::size_t(i)] != 0; };
+    for (std::size_t c : cells) {
+        auto& cell = cells_[c];
+        cell.erase(std::remove_if(cell.begin(), cell.end(), isGone), cell.end());
+        cellDone_[c] = 0;
+    }
+    if (anyLarge)
+        large_.erase(std::remove_if(large_.begin(), large_.end(), isGone), large_.end());
+    for (int i : entities)
+        if (i >= 0 && i < size())
+            gone_[std::size_t(i)] = 0;
+}
+
+void DxfPickIndex::attach(int i, const tpoly& poly)
 {
     if (!built_ || i < 0 || i >= size())
         return;
-    remove(i);
     boxes_[std::size_t(i)] = boxOf(poly);
     insert(i);
 }

@@ -4,6 +4,7 @@
 #include "dxf/DxfWriter.h"
 #include "dxfedit/DxfEditTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -469,6 +470,21 @@ TEST(DxfEditor, RefreshAfterValueEditsEqualsAFullReread)
             EXPECT_EQ(a.box.minx, b.box.minx) << step;
             EXPECT_EQ(a.box.maxy, b.box.maxy) << step;
             EXPECT_EQ(boxes.box(int(i)).maxx, e.editor->pickIndex().box(int(i)).maxx) << step;
+        }
+        // The refreshed index finds an entity where it is now, and no
+        // longer where it was.
+        std::vector<int> want, got;
+        for (int y = -4; y <= 12; y += 2) {
+            for (int x = -4; x <= 12; x += 2) {
+                DxfBox q;
+                q.add(x, y);
+                q.add(x + 1.5, y + 1.5);
+                boxes.candidates(q, want);
+                e.editor->pickIndex().candidates(q, got);
+                std::sort(want.begin(), want.end());
+                std::sort(got.begin(), got.end());
+                EXPECT_EQ(want, got) << step << " at " << x << ", " << y;
+            }
         }
     };
     e.editor->pickIndex();
