@@ -161,7 +161,7 @@ void DxfScene::rebuild(const DxfDrawing& drawing)
     }
 }
 
-bool DxfScene::refresh(const std::vector<int>& entities)
+bool DxfScene::refresh(const std::vector<int>& entities, const std::function<void(int, const tpoly&)>& read)
 {
     if (!drawing_)
         return false;
@@ -177,6 +177,8 @@ bool DxfScene::refresh(const std::vector<int>& entities)
         s = DxfShape();
         drawing_->poly(i, p);
         buildShape(i, p);
+        if (read)
+            read(i, p);
         if (p.nonFinitePoints)
             s.box.nonFinite = true;
         // The references keep their slots.

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 class DxfDrawing;
@@ -119,7 +120,9 @@ public:
     // Rebuilds the shapes of these entities after edits of their values
     // only (the index unchanged). False, with nothing done, when one of them
     // belongs to a block, whose bounds would change too.
-    bool refresh(const std::vector<int>& entities);
+    // read, when given, sees each entity as it was read for its shape, so
+    // that other views of it need not read it again.
+    bool refresh(const std::vector<int>& entities, const std::function<void(int, const tpoly&)>& read = {});
 
     const DxfDrawing* drawing() const { return drawing_; }
     // Counts the rebuilds, so that what is kept from one can be told stale.

@@ -446,6 +446,25 @@ DxfStatus DxfWriter::AddArrowToLine(DxfPoint tip, DxfPoint target)
     return AddSolid(tip, left, right, right);
 }
 
+DxfStatus DxfWriter::AddArrow(DxfPoint tip, DxfPoint target)
+{
+    const std::size_t undoDepth = d_.undos().size();
+    DxfStatus status = AddLine(tip, target);
+    if (!status.ok)
+        return status;
+    joinGroup_ = true;
+    status = AddArrowToLine(tip, target);
+    joinGroup_ = false;
+    if (!status.ok) {
+        // No line is left without the head it was drawn for.
+        while (d_.undos().size() > undoDepth)
+            d_.Undo();
+        return status;
+    }
+    d_.processdxf(); // the head was joined without a re-read
+    return status;
+}
+
 DxfStatus DxfWriter::AddPolyGon(DxfPoint centre, DxfPoint p, int corners)
 {
     const int n = std::clamp(corners, 3, 1000);

@@ -53,6 +53,8 @@ public:
     DxfStatus AddSPLINE(bool closed);     // polyline0 as fit points
     DxfStatus AddBezierCurve(bool closed); // the first four points of polyline0
     DxfStatus AddArrowToLine(DxfPoint tip, DxfPoint target);
+    // The line and its arrowhead at tip, one undo step.
+    DxfStatus AddArrow(DxfPoint tip, DxfPoint target);
     // Corner count 3 … 1000.
     DxfStatus AddPolyGon(DxfPoint centre, DxfPoint p, int corners);
     // Three lines, two arrowheads and the text, one undo step. textSize is

@@ -107,6 +107,7 @@ void DxfDrawTool::reset()
     splinemode_ = 0;
     splineshouldclose_ = false;
     stroking_ = false;
+    headDrawn_ = false;
 }
 
 std::optional<DxfPoint> DxfDrawTool::reference() const
@@ -224,10 +225,9 @@ DxfToolOutcome DxfDrawTool::click(DxfDrawing& d, DxfPoint p, const DxfView& view
             return {};
         const DxfPoint from = points_[n - 2];
         DxfStatus status;
-        if (kind_ == DxfToolKind::Arrow && n == 2) {
-            status = w.AddLine(from, p);
-            if (status.ok)
-                status = w.AddArrowToLine(from, p);
+        if (kind_ == DxfToolKind::Arrow && !headDrawn_) {
+            status = w.AddArrow(from, p);
+            headDrawn_ = status.ok;
         } else {
             status = w.AddLine(arcmode_ == 0 || kind_ == DxfToolKind::Arrow ? from : p1, p,
                                kind_ == DxfToolKind::Arrow ? 0 : arcmode_);

@@ -96,5 +96,6 @@ private:
     int splinemode_ = 0;
     bool splineshouldclose_ = false;
     bool stroking_ = false;
+    bool headDrawn_ = false; // the arrow has its head; its chain goes on plain
     double ellipsewinkel1_ = 0, ellipsewinkel2_ = 0;
 };

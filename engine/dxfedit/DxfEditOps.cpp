@@ -123,9 +123,100 @@ struct Map2 {
     }
 };
 
+// A block reference carries its picture's scale and turn in groups of its
+// own: a scale multiplies the three factors (and a grid's spacings); a
+// mirror, which no turn can give, negates the x factor and turns the
+// reference so that its flipped x axis points along the mirrored one.
+// Missing groups mean factor 1 and angle 0 and are added where a change
+// needs them, after the insertion point.
+void transformInsert(const DxfDrawing& d, int i, const Map2& m, Edits& edits)
+{
+    const std::vector<Pair> pairs = pairsOf(d, i);
+    const bool mirror = m.mode == DxfTransformMode::Mirror;
+    auto turned = [&](double deg) {
+        if (m.mode == DxfTransformMode::Rotate)
+            return deg + m.alphaDeg;
+        const double t = deg / kRadToDeg;
+        double x = std::cos(t), y = std::sin(t);
+        m.vector(x, y);
+        const double a = std::atan2(-y, -x) * kRadToDeg; // the mirrored x axis, reversed
+        return a < 0 ? a + 360 : a;
+    };
+    bool has41 = false, has42 = false, has43 = false, has50 = false;
+    int after = -1; // where missing groups go: behind the insertion point
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const Pair& p = pairs[k];
+        double v = 0;
+        switch (p.code) {
+        case 10:
+            if (k + 1 < pairs.size() && pairs[k + 1].code == 20) {
+                double x = 0, y = 0;
+                if (realOf(p.value, x) && realOf(pairs[k + 1].value, y)) {
+                    m.point(x, y);
+                    edits.real(p.line + 1, x);
+                    edits.real(pairs[k + 1].line + 1, y);
+                }
+                after = pairs[k + 1].line + 2;
+                if (k + 2 < pairs.size() && pairs[k + 2].code == 30)
+                    after = pairs[k + 2].line + 2;
+            }
+            break;
+        case 41:
+        case 42:
+        case 43:
+            (p.code == 41 ? has41 : p.code == 42 ? has42 : has43) = true;
+            if (!realOf(p.value, v))
+                break;
+            if (m.mode == DxfTransformMode::Scale)
+                edits.real(p.line + 1, v * m.f);
+            else if (mirror && p.code == 41)
+                edits.real(p.line + 1, -v);
+            break;
+        case 44:
+        case 45:
+            if (!realOf(p.value, v))
+                break;
+            if (m.mode == DxfTransformMode::Scale)
+                edits.real(p.line + 1, v * m.f);
+            else if (mirror && p.code == 44)
+                edits.real(p.line + 1, -v);
+            break;
+        case 50:
+            has50 = true;
+            if (m.mode != DxfTransformMode::Scale && realOf(p.value, v))
+                edits.real(p.line + 1, turned(v));
+            break;
+        default:
+            break;
+        }
+    }
+    if (after < 0)
+        return; // no insertion point: nothing sensible to add to
+    QList<QByteArray> missing;
+    if (m.mode == DxfTransformMode::Scale) {
+        for (const auto& [has, code] : {std::pair{has41, " 41"}, {has42, " 42"}, {has43, " 43"}})
+            if (!has)
+                missing << QByteArray(code) << dxfReal(m.f);
+    } else {
+        if (mirror && !has41)
+            missing << " 41" << "-1";
+        if (!has50) {
+            const double a = turned(0);
+            if (a != 0)
+                missing << " 50" << dxfReal(a);
+        }
+    }
+    if (!missing.isEmpty())
+        edits.insert(after, missing);
+}
+
 void transformEntity(const DxfDrawing& d, int i, const Map2& m, Edits& edits)
 {
     const DxfKind kind = kindOf(d, i);
+    if (kind == DxfKind::Insert) {
+        transformInsert(d, i, m, edits);
+        return;
+    }
     const std::vector<Pair> pairs = pairsOf(d, i);
     const bool mirror = m.mode == DxfTransformMode::Mirror;
     bool has210 = false, has220 = false, has230 = false;

@@ -103,10 +103,22 @@ void DxfEditor::clearSelection()
 void DxfEditor::refresh(const std::vector<int>& entities)
 {
     clearSelection();
-    if (!scene_.refresh(entities))
+    // The pick index takes each entity as the scene reads it: one read
+    // instead of two.
+    index_.detach(entities);
+    const bool refreshed = scene_.refresh(entities, [this](int i, const tpoly& p) { index_.attach(i, p); });
+    if (!refreshed)
         scene_.rebuild(d_);
     scope_.rebuild(scene_, d_.tab);
-    index_.update(d_, entities);
+    if (!refreshed && index_.built()) {
+        tpoly p;
+        for (int i : entities) {
+            if (i >= 0 && i < index_.size()) {
+                d_.poly(i, p);
+                index_.attach(i, p);
+            }
+        }
+    }
 }
 
 void DxfEditor::afterChange()

@@ -23,12 +23,15 @@ void DxfPickIndex::clear()
     built_ = false;
 }
 
-DxfBox DxfPickIndex::boxOf(const DxfTabPoints& t)
+DxfBox DxfPickIndex::boxOf(const tpoly& poly)
 {
+    // As DxfTabPoints places them.
+    const double dx = poly.isblock ? -poly.blockbasex : 0;
+    const double dy = poly.isblock ? -poly.blockbasey : 0;
     DxfBox box;
-    t.poly.ps.forEach([&](int, const Tmypoi& q) { box.add(t.x(q), t.y(q)); });
-    for (const Tmypoi& q : t.poly.snap)
-        box.add(t.x(q), t.y(q));
+    poly.ps.forEach([&](int, const Tmypoi& q) { box.add(q.x + dx, q.y + dy); });
+    for (const Tmypoi& q : poly.snap)
+        box.add(q.x + dx, q.y + dy);
     return box;
 }
 
@@ -42,7 +45,7 @@ void DxfPickIndex::build(const DxfDrawing& d)
     DxfBox all;
     for (int i = 0; i < n; ++i) {
         t.read(d, i);
-        boxes_[std::size_t(i)] = boxOf(t);
+        boxes_[std::size_t(i)] = boxOf(t.poly);
         all.add(boxes_[std::size_t(i)]);
     }
     // About one entity per cell; the grid covers the drawing's extents and
@@ -96,39 +99,70 @@ void DxfPickIndex::insert(int i)
             cells_[std::size_t(y) * std::size_t(nx_) + std::size_t(x)].push_back(i);
 }
 
-void DxfPickIndex::remove(int i)
-{
-    if (inLarge_[std::size_t(i)]) {
-        large_.erase(std::find(large_.begin(), large_.end(), i));
-        inLarge_[std::size_t(i)] = 0;
-        return;
-    }
-    const CellRange r = cellsOf(boxes_[std::size_t(i)]);
-    for (int y = r.y0; y <= r.y1; ++y) {
-        for (int x = r.x0; x <= r.x1; ++x) {
-            auto& cell = cells_[std::size_t(y) * std::size_t(nx_) + std::size_t(x)];
-            const auto it = std::find(cell.begin(), cell.end(), i);
-            if (it != cell.end()) {
-                *it = cell.back();
-                cell.pop_back();
-            }
-        }
-    }
-}
-
 void DxfPickIndex::update(const DxfDrawing& d, const std::vector<int>& entities)
 {
     if (!built_)
         return;
-    DxfTabPoints t;
+    if (!built_)
+        return;
+    detach(entities);
+    tpoly poly;
     for (int i : entities) {
         if (i < 0 || i >= size())
             continue;
-        remove(i);
-        t.read(d, i);
-        boxes_[std::size_t(i)] = boxOf(t);
-        insert(i);
+        d.poly(i, poly);
+        attach(i, poly);
     }
+}
+
+// Each cell that holds any of them is filtered once: removing one by one
+// searches a crowded cell again for every entity in it.
+void DxfPickIndex::detach(const std::vector<int>& entities)
+{
+    if (!built_)
+        return;
+    gone_.resize(boxes_.size(), 0);
+    cellDone_.resize(cells_.size(), 0);
+    std::vector<std::size_t> cells;
+    bool anyLarge = false;
+    for (int i : entities) {
+        if (i < 0 || i >= size())
+            continue;
+        gone_[std::size_t(i)] = 1;
+        if (inLarge_[std::size_t(i)]) {
+            anyLarge = true;
+            inLarge_[std::size_t(i)] = 0;
+            continue;
+        }
+        const CellRange r = cellsOf(boxes_[std::size_t(i)]);
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) {
+                const std::size_t c = std::size_t(y) * std::size_t(nx_) + std::size_t(x);
+                if (!cellDone_[c]) {
+                    cellDone_[c] = 1;
+                    cells.push_back(c);
+                }
+            }
+    }
+    auto isGone = [&](int i) { return gone_[std::size_t(i)] != 0; };
+    for (std::size_t c : cells) {
+        auto& cell = cells_[c];
+        cell.erase(std::remove_if(cell.begin(), cell.end(), isGone), cell.end());
+        cellDone_[c] = 0;
+    }
+    if (anyLarge)
+        large_.erase(std::remove_if(large_.begin(), large_.end(), isGone), large_.end());
+    for (int i : entities)
+        if (i >= 0 && i < size())
+            gone_[std::size_t(i)] = 0;
+}
+
+void DxfPickIndex::attach(int i, const tpoly& poly)
+{
+    if (!built_ || i < 0 || i >= size())
+        return;
+    boxes_[std::size_t(i)] = boxOf(poly);
+    insert(i);
 }
 
 void DxfPickIndex::candidates(const DxfBox& query, std::vector<int>& out) const

@@ -29,6 +29,10 @@ public:
     void build(const DxfDrawing& d);
     // After edits that changed only these entities' values.
     void update(const DxfDrawing& d, const std::vector<int>& entities);
+    // The same in two steps, for entities read elsewhere: detach them all,
+    // then attach each as read.
+    void detach(const std::vector<int>& entities);
+    void attach(int i, const tpoly& poly);
 
     int size() const { return int(boxes_.size()); }
     const DxfBox& box(int i) const { return boxes_[std::size_t(i)]; }
@@ -42,10 +46,9 @@ private:
     };
     static constexpr int kMaxCellsPerEntity = 64;
 
-    static DxfBox boxOf(const DxfTabPoints& points);
+    static DxfBox boxOf(const tpoly& poly);
     CellRange cellsOf(const DxfBox& box) const;
     void insert(int i);
-    void remove(int i);
 
     std::vector<DxfBox> boxes_;
     std::vector<std::vector<int>> cells_;
@@ -55,4 +58,5 @@ private:
     int nx_ = 1, ny_ = 1;
     bool built_ = false;
     mutable std::vector<char> seen_;
+    std::vector<char> gone_, cellDone_; // scratch of detach
 };

@@ -43,6 +43,36 @@ TEST(DxfDrawTool, LineChainSharesItsPoints)
     EXPECT_EQ(ents[1].toObject()["end"].toArray(), xy(10, 5));
 }
 
+// The arrow's line and head come and go together; the chain after them is
+// plain lines, each its own step.
+TEST(DxfDrawTool, ArrowIsOneUndoStep)
+{
+    Drawing t;
+    const QByteArray before = t.e.bytes();
+    const std::size_t undos = t.e.d.undos().size();
+    DxfDrawTool arrow(DxfToolKind::Arrow);
+    EXPECT_TRUE(t.clicks(arrow, {{0, 0, 0}, {10, 0, 0}}).wrote);
+    EXPECT_EQ(t.e.d.undos().size(), undos + 1);
+    QJsonArray ents = t.entities();
+    ASSERT_EQ(ents.size(), 2);
+    EXPECT_EQ(ents[0].toObject()["type"].toString(), QStringLiteral("LINE"));
+    EXPECT_EQ(ents[1].toObject()["type"].toString(), QStringLiteral("SOLID"));
+    EXPECT_EQ(ents[1].toObject()["points"].toArray()[0].toArray(), xy(0, 0)); // the tip
+    EXPECT_TRUE(t.clicks(arrow, {{10, 5, 0}}).wrote);
+    EXPECT_EQ(t.e.d.undos().size(), undos + 2);
+    EXPECT_EQ(t.entities().size(), 3);
+    t.e.editor->undo();
+    EXPECT_EQ(t.entities().size(), 2);
+    t.e.editor->undo();
+    EXPECT_TRUE(t.entities().isEmpty());
+    // As before, but for the handle seed, which keeps handles once given out.
+    const QList<QByteArray> now = t.e.bytes().split('\n'), was = before.split('\n');
+    ASSERT_EQ(now.size(), was.size());
+    for (qsizetype k = 0; k < now.size(); ++k)
+        if (k != t.e.d.index().handleseedpos)
+            EXPECT_EQ(now[k], was[k]) << k;
+}
+
 TEST(DxfDrawTool, OneEntityTools)
 {
     struct Case {

@@ -117,6 +117,9 @@ for e in doc.modelspace():
         x["closed"] = e.closed
     if e.dxftype() == "SOLID":
         x["points"] = [[e.dxf.get(k)[0], e.dxf.get(k)[1]] for k in ("vtx0", "vtx1", "vtx2", "vtx3")]
+    if e.dxftype() == "INSERT":
+        x["lines"] = [[v.dxf.start[0], v.dxf.start[1], v.dxf.end[0], v.dxf.end[1]]
+                      for v in e.virtual_entities() if v.dxftype() == "LINE"]
     if e.dxftype() == "MTEXT":
         x["text"] = e.text
     ents.append(x)

@@ -4,6 +4,7 @@
 #include "dxf/DxfWriter.h"
 #include "dxfedit/DxfEditTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -110,6 +111,79 @@ TEST(DxfTransform, MirrorGivesEllipseAndTextTheirExtrusionInTheSameUndoStep)
     EXPECT_EQ(e.d.undos().size(), 1u);
     e.editor->undo();
     EXPECT_EQ(e.bytes(), before);
+}
+
+// A block reference is where ezdxf draws its block's lines: after a
+// transform they must lie where the same transform puts the lines it drew
+// before, whether or not the reference had its scale and angle groups.
+TEST(DxfTransform, BlockReferenceLandsWhereItsPictureGoes)
+{
+    auto file = [](std::initializer_list<const char*> insertGroups) {
+        QByteArray insert = lines({"  0", "INSERT", "  8", "0", "  2", "B", " 10", "3", " 20", "4", " 30", "0"});
+        for (const char* g : insertGroups)
+            insert += QByteArray(g) + "\r\n";
+        return lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  0", "ENDSEC", "  0",
+                      "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER", " 70", "1", "  0", "LAYER", "  2",
+                      "0", " 70", "0", " 62", "7", "  6", "CONTINUOUS", "  0", "ENDTAB", "  0", "ENDSEC", "  0",
+                      "SECTION", "  2", "BLOCKS", "  0", "BLOCK", "  8", "0", "  2", "B", " 70", "0", " 10", "0",
+                      " 20", "0", " 30", "0", "  3", "B", "  0", "LINE", "  8", "0", " 10", "0", " 20", "0", " 30",
+                      "0", " 11", "2", " 21", "1", " 31", "0", "  0", "ENDBLK", "  8", "0", "  0", "ENDSEC", "  0",
+                      "SECTION", "  2", "ENTITIES"}) +
+               insert + lines({"  0", "ENDSEC", "  0", "EOF"});
+    };
+    auto lineOf = [](const QJsonObject& o) {
+        const QJsonArray ents = o["entities"].toArray();
+        EXPECT_EQ(ents.size(), 1);
+        const QJsonArray l = ents[0].toObject()["lines"].toArray();
+        EXPECT_EQ(l.size(), 1);
+        return l[0].toArray();
+    };
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> groups;
+        DxfTransformMode mode;
+        double px, py, tx, ty;
+    };
+    const Case cases[] = {
+        {"scale, factors and angle given", {" 41", "2", " 42", "0.5", " 43", "1", " 50", "30"}, DxfTransformMode::Scale, 1, 2, 1, 5},
+        {"scale, no factors", {}, DxfTransformMode::Scale, 1, 2, 3, 2},
+        {"mirror on a vertical", {" 41", "2", " 50", "30"}, DxfTransformMode::Mirror, 0, 0, 0, 1},
+        {"mirror on a slant, no groups", {}, DxfTransformMode::Mirror, 1, 1, 1 + std::sqrt(3.0), 2},
+        {"mirror of a mirrored reference", {" 41", "-1", " 42", "2", " 50", "200"}, DxfTransformMode::Mirror, 5, 0, 6, 1},
+        {"rotate, no angle", {}, DxfTransformMode::Rotate, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Editing e(file(c.groups));
+        const QByteArray before = e.bytes();
+        const QJsonArray was = lineOf(ezdxfRead(e.d));
+        // The same map, worked out here from the two clicks.
+        const double vx = c.tx - c.px, vy = c.ty - c.py, a = std::atan2(vy, vx), f = std::hypot(vx, vy);
+        auto map = [&](double x, double y) {
+            const double dx = x - c.px, dy = y - c.py;
+            switch (c.mode) {
+            case DxfTransformMode::Rotate:
+                return std::pair{c.px + std::cos(a) * dx - std::sin(a) * dy, c.py + std::sin(a) * dx + std::cos(a) * dy};
+            case DxfTransformMode::Mirror:
+                return std::pair{c.px + std::cos(2 * a) * dx + std::sin(2 * a) * dy,
+                                 c.py + std::sin(2 * a) * dx - std::cos(2 * a) * dy};
+            case DxfTransformMode::Scale:
+                break;
+            }
+            return std::pair{c.px + f * dx, c.py + f * dy};
+        };
+        const auto [sx, sy] = map(was[0].toDouble(), was[1].toDouble());
+        const auto [ex, ey] = map(was[2].toDouble(), was[3].toDouble());
+        e.editor->selectAll();
+        ASSERT_TRUE(e.editor->RotateObjects(c.mode, c.px, c.py, c.tx, c.ty).ok) << c.name;
+        const QJsonArray now = lineOf(ezdxfRead(e.d));
+        EXPECT_NEAR(now[0].toDouble(), sx, 1e-9) << c.name;
+        EXPECT_NEAR(now[1].toDouble(), sy, 1e-9) << c.name;
+        EXPECT_NEAR(now[2].toDouble(), ex, 1e-9) << c.name;
+        EXPECT_NEAR(now[3].toDouble(), ey, 1e-9) << c.name;
+        EXPECT_EQ(e.d.undos().size(), 1u) << c.name;
+        e.editor->undo();
+        EXPECT_EQ(e.bytes(), before) << c.name;
+    }
 }
 
 TEST(DxfTransform, BadInputChangesNothing)
@@ -396,6 +470,21 @@ TEST(DxfEditor, RefreshAfterValueEditsEqualsAFullReread)
             EXPECT_EQ(a.box.minx, b.box.minx) << step;
             EXPECT_EQ(a.box.maxy, b.box.maxy) << step;
             EXPECT_EQ(boxes.box(int(i)).maxx, e.editor->pickIndex().box(int(i)).maxx) << step;
+        }
+        // The refreshed index finds an entity where it is now, and no
+        // longer where it was.
+        std::vector<int> want, got;
+        for (int y = -4; y <= 12; y += 2) {
+            for (int x = -4; x <= 12; x += 2) {
+                DxfBox q;
+                q.add(x, y);
+                q.add(x + 1.5, y + 1.5);
+                boxes.candidates(q, want);
+                e.editor->pickIndex().candidates(q, got);
+                std::sort(want.begin(), want.end());
+                std::sort(got.begin(), got.end());
+                EXPECT_EQ(want, got) << step << " at " << x << ", " << y;
+            }
         }
     };
     e.editor->pickIndex();

@@ -95,6 +95,36 @@ TEST_F(DxfEditWindow, DrawSelectDeleteAndUndoWithMouseAndKeys)
     EXPECT_FALSE(window->editController()->editor().anySelected());
 }
 
+// The first point releases the button of a tool that draws one entity; the
+// tool still takes its remaining points. Line and Point repeat, so their
+// buttons stay down until a right click ends them.
+TEST_F(DxfEditWindow, TheFirstPointReleasesTheButtonOfASingleEntityTool)
+{
+    action("RechteckBtn")->trigger();
+    ASSERT_TRUE(action("RechteckBtn")->isChecked());
+    click(1, 1);
+    EXPECT_FALSE(action("RechteckBtn")->isChecked());
+    click(5, 4);
+    EXPECT_EQ(count(DxfKind::LwPolyline), 1);
+
+    action("PfeilBtn")->trigger();
+    click(10, 10);
+    EXPECT_FALSE(action("PfeilBtn")->isChecked());
+    click(20, 10);
+    click(20, 15); // the chain goes on with a plain line
+    click(0, 0, Qt::RightButton);
+    EXPECT_EQ(count(DxfKind::Line), 2);
+
+    for (const char* name : {"LinieBtn", "PunktBtn"}) {
+        action(name)->trigger();
+        click(30, 30);
+        click(35, 30);
+        EXPECT_TRUE(action(name)->isChecked()) << name;
+        click(0, 0, Qt::RightButton);
+        EXPECT_FALSE(action(name)->isChecked()) << name;
+    }
+}
+
 TEST_F(DxfEditWindow, DraggingASelectedLineMovesItToTheSnappedPoint)
 {
     action("LinieBtn")->trigger();

@@ -578,7 +578,13 @@ void DxfEditController::popupMenu()
 
 void DxfEditController::toolClick(const Click& c)
 {
+    const DxfToolKind kind = tool_->kind();
     handle(tool_->click(drawing_, c.at, view()));
+    // The button goes up with the first point, while the tool runs on to
+    // its last one; a later press on it starts a fresh entity. The
+    // repeating tools keep theirs down until they are ended.
+    if (tool_ && kind != DxfToolKind::Line && kind != DxfToolKind::Point && kind != DxfToolKind::Freehand)
+        releaseToolButtons();
 }
 
 void DxfEditController::handle(const DxfToolOutcome& o)
