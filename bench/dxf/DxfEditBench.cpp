@@ -69,7 +69,7 @@ struct Bench {
     void repaint()
     {
         QPainter p(&image);
-        dxfPaintScreen(p, scene, view, options, &texts);
+        dxfPaintScreen(p, scene, view, options, &cache);
     }
 
     DxfDrawing d;
@@ -77,7 +77,7 @@ struct Bench {
     std::unique_ptr<DxfEditor> editor;
     DxfView view;
     DxfScreenOptions options;
-    DxfTextCache texts;
+    DxfScreenCache cache;
     QImage image{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
     bool ok = false;
 };

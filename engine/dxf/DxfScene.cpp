@@ -165,6 +165,8 @@ bool DxfScene::refresh(const std::vector<int>& entities, const std::function<voi
 {
     if (!drawing_)
         return false;
+    // Kept walk lists hold the entities' boxes: they must be collected again.
+    ++generation_;
     const auto& polys = drawing_->index().polys;
     for (int i : entities) {
         if (i < 0 || std::size_t(i) >= shapes_.size() || std::size_t(i) >= polys.size() || polys[std::size_t(i)].block >= 0)
