@@ -172,15 +172,19 @@ bool DxfScene::refresh(const std::vector<int>& entities, const std::function<voi
         if (i < 0 || std::size_t(i) >= shapes_.size() || std::size_t(i) >= polys.size() || polys[std::size_t(i)].block >= 0)
             return false;
     }
-    tpoly p;
+    tpoly p, full;
     for (int i : entities) {
         DxfShape& s = shapes_[std::size_t(i)];
         const int insert = s.insert, viewport = s.viewport;
         s = DxfShape();
-        drawing_->poly(i, p);
+        // The shape comes from the same read as in rebuild(), so that a
+        // refreshed entity is bit for bit what a full re-read gives.
+        drawing_->outline(i, p);
         buildShape(i, p);
-        if (read)
-            read(i, p);
+        if (read) {
+            drawing_->poly(i, full);
+            read(i, full);
+        }
         if (p.nonFinitePoints)
             s.box.nonFinite = true;
         // The references keep their slots.

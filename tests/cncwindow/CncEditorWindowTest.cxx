@@ -481,7 +481,7 @@ TEST_F(CNCFormTest, MenuChoicesRerunAndAreKept)
 
 TEST_F(CNCFormTest, FilePageOpensIntoTheViewAndOptionsFileKeepsTheConversionValues)
 {
-    EXPECT_FALSE(form->pages()->isTabVisible(1)); // "DXF Datei öffnen"
+    EXPECT_TRUE(form->pages()->isTabVisible(1)); // "DXF Datei öffnen", where drawings are imported
     const QString path = file(QStringLiteral("from-page.nc"), "G1 X5\r\n");
     form->cncFilesPage()->activateFile(path);
     EXPECT_EQ(form->fileName(), path);
