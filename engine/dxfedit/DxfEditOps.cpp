@@ -431,19 +431,19 @@ long long DxfArraySpec::copies(std::size_t entities) const
     return (static_cast<long long>(columns) * rows - 1) * static_cast<long long>(entities);
 }
 
-DxfStatus dxfMakeArray(DxfDrawing& d, const std::vector<int>& entities, const DxfArraySpec& spec)
+DxfStatus dxfMakeArray(DxfDrawing& d, const std::vector<int>& entities, const DxfArraySpec& grid)
 {
-    if (spec.columns < 1 || spec.rows < 1 || spec.copies(entities.size()) > kMaxArrayCopies)
+    if (grid.columns < 1 || grid.rows < 1 || grid.copies(entities.size()) > kMaxArrayCopies)
         return DxfStatus::failure(dxfedittexts::kArrayTooLarge);
-    if (!std::isfinite(spec.columnSpacing) || !std::isfinite(spec.rowSpacing) || !std::isfinite(spec.rotation))
+    if (!std::isfinite(grid.columnSpacing) || !std::isfinite(grid.rowSpacing) || !std::isfinite(grid.rotation))
         return DxfStatus::failure(dxfedittexts::kBadResult);
-    const double r = std::fmod(spec.rotation, 360.0) / kRadToDeg;
+    const double r = std::fmod(grid.rotation, 360.0) / kRadToDeg;
     std::vector<std::pair<double, double>> offsets;
-    for (int i = 0; i < spec.columns; ++i) {
-        for (int j = 0; j < spec.rows; ++j) {
+    for (int i = 0; i < grid.columns; ++i) {
+        for (int j = 0; j < grid.rows; ++j) {
             if (i == 0 && j == 0)
                 continue;
-            const double a = i * spec.columnSpacing, c = j * spec.rowSpacing;
+            const double a = i * grid.columnSpacing, c = j * grid.rowSpacing;
             offsets.push_back({a * std::cos(r) - c * std::sin(r), a * std::sin(r) + c * std::cos(r)});
         }
     }

@@ -40,7 +40,7 @@ struct DxfArraySpec {
 inline constexpr long long kMaxArrayCopies = 200000;
 // Above this many the user is asked first.
 inline constexpr long long kAskArrayCopies = 10000;
-DxfStatus dxfMakeArray(DxfDrawing& d, const std::vector<int>& entities, const DxfArraySpec& spec);
+DxfStatus dxfMakeArray(DxfDrawing& d, const std::vector<int>& entities, const DxfArraySpec& grid);
 
 // MovePoint: the grip (index among the entity's points) dragged by (dx, dy).
 DxfStatus dxfMovePoint(DxfDrawing& d, int entity, int grip, double dx, double dy);

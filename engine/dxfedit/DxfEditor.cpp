@@ -184,9 +184,9 @@ DxfStatus DxfEditor::RotateObjects(DxfTransformMode mode, double px, double py, 
     return run([&] { return dxfTransformEntities(d_, selection(), mode, px, py, tx, ty); });
 }
 
-DxfStatus DxfEditor::MakeArray(const DxfArraySpec& spec)
+DxfStatus DxfEditor::MakeArray(const DxfArraySpec& grid)
 {
-    return run([&] { return dxfMakeArray(d_, selection(), spec); });
+    return run([&] { return dxfMakeArray(d_, selection(), grid); });
 }
 
 DxfStatus DxfEditor::MovePoint(int entity, int grip, double dx, double dy)

@@ -58,7 +58,7 @@ public:
     // a full turn and more taken as its remainder), a scale by a factor.
     DxfStatus rotateBy(double px, double py, double degreesClockwise);
     DxfStatus scaleBy(double px, double py, double factor);
-    DxfStatus MakeArray(const DxfArraySpec& spec);
+    DxfStatus MakeArray(const DxfArraySpec& grid);
     DxfStatus MovePoint(int entity, int grip, double dx, double dy);
     DxfStatus setViewport(int entity, const DxfViewportValues& values);
     DxfStatus ChangeText(int entity, const QStringList& lines);

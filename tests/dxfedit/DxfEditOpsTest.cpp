@@ -261,12 +261,12 @@ TEST(DxfArray, ThreeByOneTurnedNinetyDegrees)
 {
     Editing e(drawing(lines({"  0", "POINT", "  5", "60", "  8", "0", " 10", "0", " 20", "0", " 30", "0"})));
     e.select({0});
-    DxfArraySpec spec;
-    spec.columns = 3;
-    spec.rows = 1;
-    spec.columnSpacing = 10;
-    spec.rotation = 90;
-    ASSERT_TRUE(e.editor->MakeArray(spec).ok);
+    DxfArraySpec grid;
+    grid.columns = 3;
+    grid.rows = 1;
+    grid.columnSpacing = 10;
+    grid.rotation = 90;
+    ASSERT_TRUE(e.editor->MakeArray(grid).ok);
     ASSERT_EQ(e.d.index().anzpoly(), 3);
     for (int i = 1; i < 3; ++i) {
         EXPECT_NEAR(real(e.d, i, "10"), 0, 1e-9);
@@ -282,14 +282,14 @@ TEST(DxfArray, TooManyCopiesAreRefused)
     Editing e(drawing(circle("41", "0", "0", "1")));
     const QByteArray before = e.bytes();
     e.select({0});
-    DxfArraySpec spec;
-    spec.columns = 100000;
-    spec.rows = 100000;
-    const DxfStatus s = e.editor->MakeArray(spec);
+    DxfArraySpec grid;
+    grid.columns = 100000;
+    grid.rows = 100000;
+    const DxfStatus s = e.editor->MakeArray(grid);
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.message, QString::fromUtf16(dxfedittexts::kArrayTooLarge));
     EXPECT_EQ(e.bytes(), before);
-    EXPECT_EQ(spec.copies(1), 100000LL * 100000 - 1);
+    EXPECT_EQ(grid.copies(1), 100000LL * 100000 - 1);
 }
 
 TEST(DxfGrips, EveryKindOfGrip)

@@ -54,7 +54,7 @@ DxfArrayDialog::DxfArrayDialog(QWidget* parent) : QDialog(parent)
     dialogcontrols::addRow(grid, this, u"Rotieren:", rotation);
 }
 
-DxfArraySpec DxfArrayDialog::spec() const
+DxfArraySpec DxfArrayDialog::grid() const
 {
     DxfArraySpec s;
     s.columns = columns->value();

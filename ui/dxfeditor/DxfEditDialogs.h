@@ -30,7 +30,7 @@ class DxfArrayDialog : public QDialog {
     Q_OBJECT
 public:
     explicit DxfArrayDialog(QWidget* parent = nullptr);
-    DxfArraySpec spec() const;
+    DxfArraySpec grid() const;
     QSpinBox* columns = nullptr;
     QSpinBox* rows = nullptr;
     QDoubleSpinBox* columnSpacing = nullptr;

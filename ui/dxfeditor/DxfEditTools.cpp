@@ -291,8 +291,8 @@ void DxfEditController::startWaitingForPoints()
     }
     if (op_ == DxfEditOperation::Array) {
         if (arrayDialog->exec() == QDialog::Accepted) {
-            const DxfArraySpec spec = arrayDialog->spec();
-            const long long copies = spec.copies(editor_.selection().size());
+            const DxfArraySpec grid = arrayDialog->grid();
+            const long long copies = grid.copies(editor_.selection().size());
             bool go = copies <= kMaxArrayCopies;
             if (go && copies > kAskArrayCopies) {
                 const QString q = context_.texts.Translate(dxfedittexts::kArrayQuestion).arg(copies);
@@ -303,7 +303,7 @@ void DxfEditController::startWaitingForPoints()
                     return;
                 }
             }
-            report(editor_.MakeArray(spec));
+            report(editor_.MakeArray(grid));
             edited(true);
         }
         finishOperation();
