@@ -96,6 +96,49 @@ TEST(DxfRender, AnEditedDrawingIsCollectedAnew)
     EXPECT_EQ(after, paint(scene, v, 0, 0, nullptr));
 }
 
+// A value edit refreshes only the touched entity; the kept list holds the
+// entity's old box and must be collected again, or the moved line is culled
+// where it no longer is.
+TEST(DxfRender, ARefreshedEntityIsCollectedAnew)
+{
+    DxfDrawing d = load(drawing(text({"  0", "LINE", "  8", "Kontur", " 10", "0", " 20", "0", " 11", "10", " 21", "10",
+                                      "  0", "LINE", "  8", "Kontur", " 10", "200", " 20", "200", " 11", "210", " 21",
+                                      "200"})));
+    DxfScene scene(d);
+    DxfScreenCache cache;
+    DxfView v;
+    v.width = 200;
+    v.height = 200;
+    v.zoom = 1000; // (0, 0)–(20, 20)
+    const quint64 generation = scene.generation();
+    const QImage before = paint(scene, v, 0, 0, &cache);
+
+    // The first line moves out to (200, 200)–(210, 210) and the view follows it.
+    const DxfEntity& e = d.index().polys[0];
+    for (int k = e.linefrom; k < e.linebis; k += 2) {
+        const QByteArray code = d.text().lineBytes(k).trimmed();
+        if (code == "10" || code == "20")
+            d.replaceLine(k + 1, "200");
+        else if (code == "11" || code == "21")
+            d.replaceLine(k + 1, "210");
+    }
+    ASSERT_TRUE(scene.refresh({0}));
+    EXPECT_NE(scene.generation(), generation);
+    EXPECT_NE(paint(scene, v, 0, 0, &cache), before) << "the old place is empty now";
+    // (200, 200) at pixel (20, 180): the other line runs along row 180, the
+    // moved one rises from there to row 80.
+    v.h = 198000;
+    v.v = -198100;
+    const QImage moved = paint(scene, v, 0, 0, &cache);
+    EXPECT_EQ(moved, paint(scene, v, 0, 0, nullptr));
+    int green = 0;
+    for (int y = 0; y < 170; ++y) {
+        for (int x = 0; x < moved.width(); ++x)
+            green += qGreen(moved.pixel(x, y)) > qRed(moved.pixel(x, y)) + 100;
+    }
+    EXPECT_GT(green, 60) << "the moved line is drawn at its new place";
+}
+
 // What drawing reads of an entity has the points of its complete record:
 // arcs and circles kept as one run are the same points.
 TEST(DxfRender, TheOutlineReadHasTheRecordsPoints)
