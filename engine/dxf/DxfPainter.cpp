@@ -106,7 +106,8 @@ void DxfScreenCache::clear()
 }
 
 DxfPainterSink::DxfPainterSink(QPainter& painter, const DxfView& view, DxfTextCache* texts)
-    : painter_(painter), texts_(texts ? texts : &ownTexts_), view_(view), font_(QStringLiteral("Arial"))
+    : painter_(painter), texts_(texts ? texts : &ownTexts_), view_(view), thin_(DxfThinLines::forPainter(painter)),
+      font_(QStringLiteral("Arial"))
 {
     const double border = 50 * 100 / view_.zoom;
     shown_.add(view_.toDrawingX(0) - border, view_.toDrawingY(view_.height) - border);
@@ -168,6 +169,11 @@ bool DxfPainterSink::faintText(const DxfTextRun& run)
         from -= QPointF(ux * width / 2, uy * width / 2);
     QColor c = color(run.color);
     c.setAlphaF(kFaintTextInk);
+    if (pixels == 1 && thinDirect()) {
+        thin_->setPen(c.rgba(), false);
+        thin_->line(from.x(), from.y(), from.x() + ux * width, from.y() + uy * width);
+        return true;
+    }
     if (!faint_.empty() && (c != faintColor_ || pixels != faintWidth_))
         flush();
     faintColor_ = c;
@@ -214,6 +220,10 @@ void DxfPainterSink::drawPath(const DxfPolyPath& path, const DxfPen& pen, DxfFil
     points_.resize(path.points.size());
     for (std::size_t k = 0; k < path.points.size(); ++k)
         points_[k] = map(path.points[k]);
+    if (fill == DxfFill::None && pen.dashes.empty() && pen.width <= 1 && thinDirect()) {
+        thinPath(path, pen);
+        return;
+    }
     const QPen& p = qpen(pen);
     if (fill == DxfFill::None && pen.dashes.empty() && pen.width <= 1) {
         if (!lines_.empty() && (p != linesPen_ || lines_.size() >= kLineBatch))
@@ -250,6 +260,37 @@ void DxfPainterSink::drawPath(const DxfPolyPath& path, const DxfPen& pen, DxfFil
         break;
     }
     painter_.drawPath(qp);
+}
+
+void DxfPainterSink::thinPath(const DxfPolyPath& path, const DxfPen& pen)
+{
+    // A pen narrower than a pixel covers that share of it.
+    QRgb c = pen.color;
+    if (pen.width > 0 && pen.width < 1)
+        c = qRgba(qRed(c), qGreen(c), qBlue(c), int(qAlpha(c) * pen.width + 0.5));
+    thin_->setPen(c, true);
+    for (std::size_t s = 0; s < path.starts.size(); ++s) {
+        const std::size_t from = std::size_t(path.starts[s]);
+        const std::size_t to = s + 1 < path.starts.size() ? std::size_t(path.starts[s + 1]) : points_.size();
+        if (from >= to)
+            continue;
+        if (to == from + 1) {
+            thin_->dot(points_[from].x(), points_[from].y());
+            continue;
+        }
+        // Points within half a pixel of the last one drawn to add nothing a
+        // one-pixel line could show; the run's last point is always reached.
+        QPointF at = points_[from];
+        for (std::size_t k = from + 1; k < to; ++k) {
+            const QPointF& q = points_[k];
+            if (k + 1 < to && std::abs(q.x() - at.x()) < kThinStep && std::abs(q.y() - at.y()) < kThinStep)
+                continue;
+            thin_->line(at.x(), at.y(), q.x(), q.y());
+            at = q;
+        }
+        if (path.closed && to > from + 2)
+            thin_->line(at.x(), at.y(), points_[from].x(), points_[from].y());
+    }
 }
 
 void DxfPainterSink::drawPoint(double x, double y, QRgb rgb)
@@ -315,8 +356,37 @@ void DxfPainterSink::pushClip(const DxfPolyPath& polygon)
     points_.resize(polygon.points.size());
     for (std::size_t k = 0; k < polygon.points.size(); ++k)
         points_[k] = map(polygon.points[k]);
+    if (thin_)
+        pushThinClip();
     painter_.save();
     painter_.setClipPath(toPath(polygon, points_), Qt::IntersectClip);
+}
+
+void DxfPainterSink::pushThinClip()
+{
+    // A frame upright on the screen is a rectangle of whole pixels to the
+    // painter's clip too; any other frame is left to the painter.
+    bool upright = points_.size() == 4;
+    for (std::size_t k = 0; upright && k < 4; ++k) {
+        const QPointF& a = points_[k];
+        const QPointF& b = points_[(k + 1) % 4];
+        upright = std::isfinite(a.x()) && std::isfinite(a.y()) && (a.x() == b.x() || a.y() == b.y());
+    }
+    thinClips_.push_back({thin_->clip(), !upright});
+    if (!upright) {
+        ++complexClips_;
+        return;
+    }
+    double x0 = points_[0].x(), x1 = x0, y0 = points_[0].y(), y1 = y0;
+    for (const QPointF& p : points_) {
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+    }
+    const double limit = 1e9;
+    const auto edge = [&](double v) { return int(std::round(std::clamp(v, -limit, limit))); };
+    thin_->setClip(thin_->clip() & QRect(QPoint(edge(x0), edge(y0)), QPoint(edge(x1) - 1, edge(y1) - 1)));
 }
 
 void DxfPainterSink::popClip()
@@ -325,6 +395,11 @@ void DxfPainterSink::popClip()
     if (clips_.empty())
         return;
     clips_.pop_back();
+    if (thin_ && !thinClips_.empty()) {
+        complexClips_ -= thinClips_.back().complex ? 1 : 0;
+        thin_->setClip(thinClips_.back().before);
+        thinClips_.pop_back();
+    }
     painter_.restore();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dxf/DxfThinLines.h"
 #include "dxf/DxfView.h"
 #include "dxf/DxfWalk.h"
 
@@ -12,6 +13,7 @@
 #include <QStaticText>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -77,7 +79,12 @@ private:
     void flush();
     void drawBatch(std::vector<QLineF>& lines, const QPen& pen);
     static constexpr std::size_t kLineBatch = 4096;
+    static constexpr double kThinStep = 0.5; // pixels
     bool faintText(const DxfTextRun& run);
+    // Thin solid lines straight into the image, when the painter allows.
+    bool thinDirect() const { return thin_ && complexClips_ == 0; }
+    void thinPath(const DxfPolyPath& path, const DxfPen& pen);
+    void pushThinClip(); // points_ holds the frame on the device
 
     QPainter& painter_;
     DxfTextCache* texts_;
@@ -94,6 +101,13 @@ private:
     QPen lastQPen_;
     bool havePen_ = false;
     std::vector<DxfBox> clips_; // drawing-space boxes that limit what is seen
+    std::optional<DxfThinLines> thin_;
+    struct ThinClip {
+        QRect before;  // the thin lines' clip before the pushClip
+        bool complex;  // a frame the thin lines cannot follow: the painter draws them
+    };
+    std::vector<ThinClip> thinClips_;
+    int complexClips_ = 0;
     std::vector<QPointF> points_;
     QFont font_;
     int fontPixels_ = 0;
