@@ -8,6 +8,8 @@
 #include <QDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
 // Clicks, window selection, a move and its undo on the 300,000-entity
@@ -186,6 +188,7 @@ void BM_Move10000(benchmark::State& state)
     const bool timeUndo = state.range(0) == 1;
     std::size_t moved = 0;
     int partial = 0; // repaints that drew only the changed tiles
+    double editCpu = 0, repaintCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.editor->massSelect(window, false);
@@ -197,13 +200,18 @@ void BM_Move10000(benchmark::State& state)
             b.repaint();
         }
         state.ResumeTiming();
+        const std::clock_t start = std::clock();
         if (timeUndo) {
             b.editor->undo();
         } else if (!b.editor->MoveObjects(3, 4).ok) {
             return state.SkipWithError("move failed");
         }
+        const std::clock_t edited = std::clock();
         b.repaint();
+        const std::clock_t painted = std::clock();
         state.PauseTiming();
+        editCpu += double(edited - start);
+        repaintCpu += double(painted - edited);
         partial += b.picture.lastWasPartial();
         if (!timeUndo) {
             b.editor->undo();
@@ -213,6 +221,10 @@ void BM_Move10000(benchmark::State& state)
     }
     state.counters["entities"] = double(moved);
     state.counters["partial"] = double(partial);
+    // CPU milliseconds per iteration of the two halves.
+    const double perIteration = 1000.0 / CLOCKS_PER_SEC / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["edit_ms"] = editCpu * perIteration;
+    state.counters["repaint_ms"] = repaintCpu * perIteration;
 }
 
 } // namespace
