@@ -1,19 +1,20 @@
 #include "DxfBenchFiles.h"
 #include "dxf/DxfDrawing.h"
 #include "dxf/DxfPainter.h"
+#include "dxf/DxfScreenPicture.h"
 #include "dxf/DxfWalk.h"
 #include "dxfedit/DxfEditor.h"
 
 #include <QDir>
-#include <QImage>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
 // Clicks, window selection, a move and its undo on the 300,000-entity
 // drawing, as the editor window does them: the engine's work and the
-// repaint that follows an edit.
+// repaint of the paint box's kept picture that follows.
 
 namespace {
 
@@ -34,6 +35,8 @@ struct Bench {
         view.height = kHeight;
         view.fit(dxfTabExtents(scene, 0));
         editor->pickIndex();
+        picture.paint(scene, view, options);
+        (void)editor->takeLookChanges();
     }
     // A centred window holding about n entities.
     DxfBox windowOf(int n)
@@ -55,6 +58,10 @@ struct Bench {
                 break;
         }
         editor->selectNone();
+        // The search is no edit a user waits for.
+        (void)editor->takeLookChanges();
+        picture.invalidate();
+        picture.paint(scene, view, options);
         return box;
     }
     static DxfBox centred(const DxfBox& all, double f)
@@ -66,10 +73,11 @@ struct Bench {
         b.add(cx + w, cy + h);
         return b;
     }
+    // What the paint box does after an edit.
     void repaint()
     {
-        QPainter p(&image);
-        dxfPaintScreen(p, scene, view, options, &cache);
+        picture.changed(scene, editor->takeLookChanges().value_or(std::vector<int>{}));
+        picture.paint(scene, view, options);
     }
 
     DxfDrawing d;
@@ -77,8 +85,7 @@ struct Bench {
     std::unique_ptr<DxfEditor> editor;
     DxfView view;
     DxfScreenOptions options;
-    DxfScreenCache cache;
-    QImage image{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
+    DxfScreenPicture picture;
     bool ok = false;
 };
 
@@ -120,16 +127,21 @@ void BM_ClickSelectsOne(benchmark::State& state)
             break;
         }
     }
+    const bool repaint = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         b.editor->selectNone();
+        b.repaint();
         state.ResumeTiming();
         const DxfPickResult r = b.editor->pick(b.view, sx, sy, false);
         if (!r.hit)
             return state.SkipWithError("nothing hit");
+        if (repaint)
+            b.repaint();
     }
     state.counters["selected"] = double(b.editor->selection().size());
     b.editor->selectNone();
+    b.repaint();
 }
 
 void BM_WindowSelect10000(benchmark::State& state)
@@ -138,14 +150,31 @@ void BM_WindowSelect10000(benchmark::State& state)
     if (!b.ok)
         return state.SkipWithError("read failed");
     const DxfBox window = b.windowOf(10000);
+    const bool repaint = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         b.editor->selectNone();
+        b.repaint();
         state.ResumeTiming();
         b.editor->massSelect(window, false);
+        if (repaint)
+            b.repaint();
     }
     state.counters["selected"] = double(b.editor->selection().size());
     b.editor->selectNone();
+    b.repaint();
+}
+
+// The whole picture, as after a change of the view, for comparison.
+void BM_WholeRepaint(benchmark::State& state)
+{
+    Bench& b = bench();
+    if (!b.ok)
+        return state.SkipWithError("read failed");
+    for (auto _ : state) {
+        b.picture.invalidate();
+        b.picture.paint(b.scene, b.view, b.options);
+    }
 }
 
 // The move with its text edit, the refresh of what it touched and the
@@ -158,9 +187,12 @@ void BM_Move10000(benchmark::State& state)
     const DxfBox window = b.windowOf(10000);
     const bool timeUndo = state.range(0) == 1;
     std::size_t moved = 0;
+    int partial = 0; // repaints that drew only the changed tiles
+    double editCpu = 0, repaintCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.editor->massSelect(window, false);
+        b.repaint();
         moved = b.editor->selection().size();
         if (timeUndo) {
             if (!b.editor->MoveObjects(3, 4).ok)
@@ -168,24 +200,40 @@ void BM_Move10000(benchmark::State& state)
             b.repaint();
         }
         state.ResumeTiming();
+        const std::clock_t start = std::clock();
         if (timeUndo) {
             b.editor->undo();
         } else if (!b.editor->MoveObjects(3, 4).ok) {
             return state.SkipWithError("move failed");
         }
+        const std::clock_t edited = std::clock();
         b.repaint();
+        const std::clock_t painted = std::clock();
         state.PauseTiming();
-        if (!timeUndo)
+        editCpu += double(edited - start);
+        repaintCpu += double(painted - edited);
+        partial += b.picture.lastWasPartial();
+        if (!timeUndo) {
             b.editor->undo();
+            b.repaint();
+        }
         state.ResumeTiming();
     }
     state.counters["entities"] = double(moved);
+    state.counters["partial"] = double(partial);
+    // CPU milliseconds per iteration of the two halves.
+    const double perIteration = 1000.0 / CLOCKS_PER_SEC / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["edit_ms"] = editCpu * perIteration;
+    state.counters["repaint_ms"] = repaintCpu * perIteration;
 }
 
 } // namespace
 
 BENCHMARK(BM_ClickOnNothing)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ClickSelectsOne)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_WindowSelect10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClickSelectsOne)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ClickSelectsOne)->Arg(1)->Name("BM_ClickSelectsOneWithRepaint")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WindowSelect10000)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowSelect10000)->Arg(1)->Name("BM_WindowSelect10000WithRepaint")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeRepaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Move10000)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Move10000)->Arg(1)->Name("BM_UndoMove10000")->Unit(benchmark::kMillisecond)->Iterations(5);

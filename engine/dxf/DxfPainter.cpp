@@ -92,6 +92,8 @@ const DxfWalkList* DxfScreenCache::list(const DxfScene& scene, int tab)
         DxfWalkOptions o;
         o.tab = tab;
         usable_ = dxfCollectTab(scene, o, list_);
+        ++collections_;
+        itemOf_.clear();
     }
     return usable_ ? &list_ : nullptr;
 }
@@ -103,6 +105,49 @@ void DxfScreenCache::clear()
     scene_ = nullptr;
     tab_ = -1;
     usable_ = false;
+    itemOf_.clear();
+}
+
+bool DxfScreenCache::follow(const DxfScene& scene, int tab, const std::vector<int>& entities, std::vector<int>& items,
+                            std::vector<DxfBox>& before)
+{
+    items.clear();
+    before.clear();
+    const bool current = generation_ == scene.generation();
+    if (scene_ != &scene || tab_ != tab || !usable_ || (!current && generation_ + 1 != scene.generation())) {
+        scene_ = nullptr;
+        return false;
+    }
+    const auto& shapes = scene.shapes();
+    if (itemOf_.size() != shapes.size()) {
+        itemOf_.assign(shapes.size(), kNoItem);
+        for (std::size_t k = 0; k < list_.items.size(); ++k) {
+            const DxfWalkList::Item& item = list_.items[k];
+            if (item.shape < 0 || std::size_t(item.shape) >= shapes.size())
+                continue;
+            int& slot = itemOf_[std::size_t(item.shape)];
+            slot = slot == kNoItem && item.placement == 0 ? int(k) : kManyItems;
+        }
+    }
+    for (int i : entities) {
+        // A reference or a viewport draws items of other shapes.
+        if (i < 0 || std::size_t(i) >= shapes.size() || itemOf_[std::size_t(i)] == kManyItems ||
+            shapes[std::size_t(i)].insert >= 0 || shapes[std::size_t(i)].viewport >= 0) {
+            scene_ = nullptr;
+            return false;
+        }
+        const int item = itemOf_[std::size_t(i)];
+        items.push_back(item);
+        before.push_back(item >= 0 ? list_.items[std::size_t(item)].box : DxfBox{});
+    }
+    if (!current) {
+        for (std::size_t k = 0; k < entities.size(); ++k) {
+            if (items[k] >= 0)
+                list_.items[std::size_t(items[k])].box = dxfItemBox(shapes[std::size_t(entities[k])]);
+        }
+        generation_ = scene.generation();
+    }
+    return true;
 }
 
 DxfPainterSink::DxfPainterSink(QPainter& painter, const DxfView& view, DxfTextCache* texts)
@@ -404,7 +449,7 @@ void DxfPainterSink::popClip()
 }
 
 DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const DxfView& view,
-                             const DxfScreenOptions& o, DxfScreenCache* cache)
+                             const DxfScreenOptions& o, DxfScreenCache* cache, const DxfWalkList* only)
 {
     const bool layoutTab = o.tab > 0;
     const bool sheet = layoutTab || o.preview;
@@ -422,7 +467,7 @@ DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const Dxf
         const QRectF printable = screenRect(page.printable, view);
         painter.drawRect(printable);
         if (o.preview)
-            painter.setClipRect(printable);
+            painter.setClipRect(printable, Qt::IntersectClip);
     } else {
         originMarker(painter, view);
     }
@@ -438,7 +483,7 @@ DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const Dxf
         w.dpi = o.dpi;
         w.showWeight = o.showWeight;
         w.dotPixels = o.dotPixels;
-        const DxfWalkList* list = cache ? cache->list(scene, o.tab) : nullptr;
+        const DxfWalkList* list = only ? only : cache ? cache->list(scene, o.tab) : nullptr;
         report = list ? dxfDrawList(scene, *list, w, sink) : dxfDrawTab(scene, w, sink);
     }
     painter.restore();

@@ -39,9 +39,25 @@ public:
     // The list of scene's tab, null when the drawing is too large for one.
     const DxfWalkList* list(const DxfScene& scene, int tab);
     void clear();
+    // Counts the lists collected, so that what is kept about one can be told stale.
+    quint64 collections() const { return collections_; }
+    // Takes a refresh of these entities' values (DxfScene::refresh), or a
+    // change of their selection only, into the kept list of scene's tab
+    // without collecting it again: each has at most one item, drawn
+    // unplaced. items gets each one's item index, -1 for none. False, with
+    // the list left to be collected again, when that does not hold.
+    // before gets the boxes the items had.
+    bool follow(const DxfScene& scene, int tab, const std::vector<int>& entities, std::vector<int>& items,
+                std::vector<DxfBox>& before);
 
 private:
     DxfWalkList list_;
+    quint64 collections_ = 0;
+    // Per shape: its one unplaced item, kNoItem or kManyItems; built when
+    // first followed.
+    static constexpr int kNoItem = -1;
+    static constexpr int kManyItems = -2;
+    std::vector<int> itemOf_;
     const DxfScene* scene_ = nullptr;
     quint64 generation_ = 0;
     int tab_ = -1;
@@ -127,9 +143,11 @@ struct DxfScreenOptions {
 
 // A full repaint of the paint box: background, sheet and printable area on
 // layout tabs and in the preview, origin marker, the tab's entities (from
-// the cache's list when one is given).
+// the cache's list when one is given, or from only, a part of that list).
+// What the painter clips away is left as it was.
 DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const DxfView& view,
-                             const DxfScreenOptions& options, DxfScreenCache* cache = nullptr);
+                             const DxfScreenOptions& options, DxfScreenCache* cache = nullptr,
+                             const DxfWalkList* only = nullptr);
 
 // Prints the tab on one page of painter's device (page size and dpi in
 // paper, device pixels from the page's top left corner).

@@ -175,14 +175,7 @@ void Walk::entity(int i, const Placement& at, int depth)
     }
     if (s.viewport >= 0 && scene_.viewports()[std::size_t(s.viewport)].id == 1)
         return;
-    DxfBox box = s.box;
-    if (!s.text.isEmpty() && s.kind != DxfKind::Dimension) {
-        // Text runs right of and around its insertion point.
-        const double reach = std::abs(s.height) * (s.text.size() + 2);
-        box.add(s.textx - reach, s.texty - reach);
-        box.add(s.textx + reach, s.texty + reach);
-    }
-    box = box.mapped(at.t);
+    const DxfBox box = dxfItemBox(s).mapped(at.t);
     if (collect_) {
         DxfPen pen;
         QRgb color = 0;
@@ -473,6 +466,18 @@ void Walk::viewport(const DxfShape& s, const Placement& at)
 }
 
 } // namespace
+
+DxfBox dxfItemBox(const DxfShape& s)
+{
+    DxfBox box = s.box;
+    if (!s.text.isEmpty() && s.kind != DxfKind::Dimension) {
+        // Text runs right of and around its insertion point.
+        const double reach = std::abs(s.height) * (s.text.size() + 2);
+        box.add(s.textx - reach, s.texty - reach);
+        box.add(s.textx + reach, s.texty + reach);
+    }
+    return box;
+}
 
 DxfTabContent dxfTabContent(const DxfIndex& ix, int tab)
 {

@@ -121,6 +121,9 @@ struct DxfWalkList {
     std::vector<DxfPolyPath> clips;       // viewport frames in the tab's space
     DxfWalkReport report;
 };
+// The box of shape's item in its own space: its drawn points, texts with
+// their reach.
+DxfBox dxfItemBox(const DxfShape& shape);
 // Collects the list for options.tab (the view options do not matter);
 // false when the drawing is too large for a list (the copy budget ran out):
 // draw it with dxfDrawTab then.

@@ -58,6 +58,34 @@ void DxfEditor::sceneChanged()
 {
     scope_.rebuild(scene_, d_.tab);
     index_.clear();
+    changedWhole();
+}
+
+void DxfEditor::changedWhole()
+{
+    wholeChanged_ = true;
+    lookChanged_.clear();
+}
+
+void DxfEditor::capLookChanges()
+{
+    // Nobody asked for a long time: the whole picture is as quick.
+    if (lookChanged_.size() > std::size_t(d_.index().anzpoly()) + 1024)
+        changedWhole();
+}
+
+std::optional<std::vector<int>> DxfEditor::takeLookChanges()
+{
+    if (wholeChanged_) {
+        wholeChanged_ = false;
+        lookChanged_.clear();
+        return std::nullopt;
+    }
+    std::vector<int> out = std::move(lookChanged_);
+    lookChanged_.clear();
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 std::size_t DxfEditor::undoDepth() const { return d_.undos().size(); }
@@ -95,8 +123,11 @@ std::optional<std::vector<int>> DxfEditor::valueOnlyEntities(std::size_t group) 
 void DxfEditor::clearSelection()
 {
     for (int i = 0; i < d_.index().anzpoly(); ++i) {
-        d_.entity(i).selected = false;
-        d_.entity(i).massselected = false;
+        DxfEntity& e = d_.entity(i);
+        if (e.selected)
+            lookChanged_.push_back(i);
+        e.selected = false;
+        e.massselected = false;
     }
 }
 
@@ -107,8 +138,13 @@ void DxfEditor::refresh(const std::vector<int>& entities)
     // instead of two.
     index_.detach(entities);
     const bool refreshed = scene_.refresh(entities, [this](int i, const tpoly& p) { index_.attach(i, p); });
-    if (!refreshed)
+    if (refreshed) {
+        lookChanged_.insert(lookChanged_.end(), entities.begin(), entities.end());
+        capLookChanges();
+    } else {
         scene_.rebuild(d_);
+        changedWhole();
+    }
     scope_.rebuild(scene_, d_.tab);
     if (!refreshed && index_.built()) {
         tpoly p;
@@ -146,12 +182,31 @@ void DxfEditor::undo()
 
 DxfPickResult DxfEditor::pick(const DxfView& view, double sx, double sy, bool shift)
 {
-    return dxfPick(d_, scope_, pickIndex(), view, sx, sy, shift);
+    const DxfPickResult r = dxfPick(d_, scope_, pickIndex(), view, sx, sy, shift, &lookChanged_);
+    capLookChanges();
+    return r;
 }
 
-bool DxfEditor::massSelect(DxfBox rect, bool shift) { return dxfMassSelect(d_, scope_, pickIndex(), rect, shift); }
-bool DxfEditor::selectAll() { return dxfSelectAll(d_, scope_); }
-bool DxfEditor::selectNone() { return dxfSelectNone(d_); }
+bool DxfEditor::massSelect(DxfBox rect, bool shift)
+{
+    const bool changed = dxfMassSelect(d_, scope_, pickIndex(), rect, shift, &lookChanged_);
+    capLookChanges();
+    return changed;
+}
+
+bool DxfEditor::selectAll()
+{
+    const bool changed = dxfSelectAll(d_, scope_, &lookChanged_);
+    capLookChanges();
+    return changed;
+}
+
+bool DxfEditor::selectNone()
+{
+    const bool changed = dxfSelectNone(d_, &lookChanged_);
+    capLookChanges();
+    return changed;
+}
 bool DxfEditor::anySelected() const { return dxfAnySelected(d_, scope_); }
 int DxfEditor::textAt(const DxfView& view, double sx, double sy)
 {

@@ -76,6 +76,11 @@ public:
     // "Rückgängig": the last operation back whole.
     void undo();
 
+    // The entities whose look changed since the last call (values
+    // refreshed, selection changed), without repeats; nothing when the scene
+    // was rebuilt and any of it may have changed.
+    std::optional<std::vector<int>> takeLookChanges();
+
 private:
     std::size_t undoDepth() const;
     // The entities an undo group touched when it only replaced value lines
@@ -84,6 +89,11 @@ private:
     void afterChange();
     void refresh(const std::vector<int>& entities);
     void clearSelection();
+    void changedWhole();
+    void capLookChanges();
+
+    std::vector<int> lookChanged_;
+    bool wholeChanged_ = true;
 
     DxfDrawing& d_;
     DxfScene& scene_;

@@ -23,13 +23,55 @@ void DxfPickIndex::clear()
     built_ = false;
 }
 
+namespace {
+
+// A box around every point of a computed arc run without computing them:
+// its end points and the circle's extremes it sweeps over. cos and sin are
+// at most 1, so no computed point lies beyond an extreme; the rest lie
+// between the end points and the extremes, with a hair to spare for rounding.
+void addArcRun(DxfBox& box, const Tmypoi& proto, double radius, int count, double dx, double dy)
+{
+    if (count <= 0)
+        return;
+    const Tmypoi first = DxfPointList::arcPoint(proto, radius, count, 0);
+    const Tmypoi last = DxfPointList::arcPoint(proto, radius, count, count - 1);
+    DxfBox arc;
+    arc.add(first.x, first.y);
+    arc.add(last.x, last.y);
+    const double a0 = proto.winkel1;
+    const double a1 = count > 1 ? proto.winkel1 + (count - 1) * (proto.winkel2 - proto.winkel1) / (count - 1) : a0;
+    const double lo = std::min(a0, a1), hi = std::max(a0, a1);
+    constexpr double kQuarter = 1.5707963267948966;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || hi - lo >= 4 * kQuarter) {
+        arc.add(proto.centerx - radius, proto.centery - radius);
+        arc.add(proto.centerx + radius, proto.centery + radius);
+    } else {
+        for (double q = std::ceil(lo / kQuarter) * kQuarter; q <= hi; q += kQuarter) {
+            const long turn = std::lround(q / kQuarter) % 4;
+            const int k = int(turn < 0 ? turn + 4 : turn);
+            arc.add(proto.centerx + (k == 0 ? radius : k == 2 ? -radius : 0),
+                    proto.centery + (k == 1 ? radius : k == 3 ? -radius : 0));
+        }
+    }
+    if (!arc.valid)
+        return;
+    const double hair = 1e-12 * (std::abs(proto.centerx) + std::abs(proto.centery) + std::abs(radius) + 1);
+    box.add(arc.minx - hair + dx, arc.miny - hair + dy);
+    box.add(arc.maxx + hair + dx, arc.maxy + hair + dy);
+}
+
+} // namespace
+
 DxfBox DxfPickIndex::boxOf(const tpoly& poly)
 {
     // As DxfTabPoints places them.
     const double dx = poly.isblock ? -poly.blockbasex : 0;
     const double dy = poly.isblock ? -poly.blockbasey : 0;
     DxfBox box;
-    poly.ps.forEach([&](int, const Tmypoi& q) { box.add(q.x + dx, q.y + dy); });
+    poly.ps.forEachPiece([&](const Tmypoi& q) { box.add(q.x + dx, q.y + dy); },
+                         [&](const Tmypoi& proto, double radius, int count) {
+                             addArcRun(box, proto, radius, count, dx, dy);
+                         });
     for (const Tmypoi& q : poly.snap)
         box.add(q.x + dx, q.y + dy);
     return box;

@@ -37,7 +37,7 @@ bool segmentHit(ScreenPoint a, ScreenPoint b, double sx, double sy)
 } // namespace
 
 DxfPickResult dxfPick(DxfDrawing& d, const DxfEditScope& scope, const DxfPickIndex& index, const DxfView& view,
-                      double sx, double sy, bool shift)
+                      double sx, double sy, bool shift, std::vector<int>* flipped)
 {
     DxfPickResult r;
     const bool s = !shift;
@@ -52,6 +52,8 @@ DxfPickResult dxfPick(DxfDrawing& d, const DxfEditScope& scope, const DxfPickInd
     // Shift) it starts a drag.
     auto hitStartsDrag = [&](std::size_t k) {
         DxfEntity& e = d.entity(near[k]);
+        if (flipped && e.selected != s)
+            flipped->push_back(near[k]);
         e.selected = s;
         e.massselected = false;
         r.hit = true;
@@ -110,7 +112,8 @@ DxfPickResult dxfPick(DxfDrawing& d, const DxfEditScope& scope, const DxfPickInd
     return r;
 }
 
-bool dxfMassSelect(DxfDrawing& d, const DxfEditScope& scope, const DxfPickIndex& index, DxfBox rect, bool shift)
+bool dxfMassSelect(DxfDrawing& d, const DxfEditScope& scope, const DxfPickIndex& index, DxfBox rect, bool shift,
+                   std::vector<int>* flipped)
 {
     if (!rect.valid)
         return false;
@@ -133,30 +136,36 @@ bool dxfMassSelect(DxfDrawing& d, const DxfEditScope& scope, const DxfPickIndex&
             continue;
         DxfEntity& e = d.entity(i);
         changed = changed || e.selected != !shift || !e.massselected;
+        if (flipped && e.selected == shift)
+            flipped->push_back(i);
         e.selected = !shift;
         e.massselected = true;
     }
     return changed;
 }
 
-bool dxfSelectAll(DxfDrawing& d, const DxfEditScope& scope)
+bool dxfSelectAll(DxfDrawing& d, const DxfEditScope& scope, std::vector<int>* flipped)
 {
     bool changed = false;
     for (int i = 0; i < d.index().anzpoly(); ++i) {
         if (scope.operable(i) && !d.entity(i).selected) {
             d.entity(i).selected = true;
             changed = true;
+            if (flipped)
+                flipped->push_back(i);
         }
     }
     return changed;
 }
 
-bool dxfSelectNone(DxfDrawing& d)
+bool dxfSelectNone(DxfDrawing& d, std::vector<int>* flipped)
 {
     bool changed = false;
     for (int i = 0; i < d.index().anzpoly(); ++i) {
         DxfEntity& e = d.entity(i);
         changed = changed || e.selected;
+        if (flipped && e.selected)
+            flipped->push_back(i);
         e.selected = false;
         e.massselected = false;
     }

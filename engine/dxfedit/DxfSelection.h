@@ -2,6 +2,8 @@
 
 #include "dxf/DxfView.h"
 
+#include <vector>
+
 class DxfDrawing;
 class DxfEditScope;
 class DxfPickIndex;
@@ -26,18 +28,21 @@ struct DxfPickResult {
 // A click at screen point (sx, sy): the grip test, then the segment test.
 // shift deselects instead of selecting. A second click on a selected
 // entity starts a drag: at a grip a grip drag, elsewhere a drag move.
+// flipped, when given, gets the entities whose selection changed (also for
+// the functions below).
 DxfPickResult dxfPick(DxfDrawing& d, const DxfEditScope& scope, const DxfPickIndex& index, const DxfView& view,
-                      double sx, double sy, bool shift);
+                      double sx, double sy, bool shift, std::vector<int>* flipped = nullptr);
 
 // Window selection in crossing mode on points: every operable entity with a
 // drawn point inside the rectangle (drawing units, borders included). True
 // when anything changed.
-bool dxfMassSelect(DxfDrawing& d, const DxfEditScope& scope, const DxfPickIndex& index, DxfBox rect, bool shift);
+bool dxfMassSelect(DxfDrawing& d, const DxfEditScope& scope, const DxfPickIndex& index, DxfBox rect, bool shift,
+                   std::vector<int>* flipped = nullptr);
 
 // "Alles Auswählen": every operable entity of the tab. "Nichts auswählen":
 // every entity. True when anything changed.
-bool dxfSelectAll(DxfDrawing& d, const DxfEditScope& scope);
-bool dxfSelectNone(DxfDrawing& d);
+bool dxfSelectAll(DxfDrawing& d, const DxfEditScope& scope, std::vector<int>* flipped = nullptr);
+bool dxfSelectNone(DxfDrawing& d, std::vector<int>* flipped = nullptr);
 bool dxfAnySelected(const DxfDrawing& d, const DxfEditScope& scope);
 
 // The selected text whose insertion point lies within 5 pixels of the

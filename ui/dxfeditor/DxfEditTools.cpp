@@ -358,13 +358,13 @@ void DxfEditController::undo()
 void DxfEditController::selectAll()
 {
     if (editor_.selectAll())
-        window_.paintBox()->invalidate();
+        window_.paintBox()->changed(editor_.takeLookChanges());
 }
 
 void DxfEditController::selectNone()
 {
     if (editor_.selectNone())
-        window_.paintBox()->invalidate();
+        window_.paintBox()->changed(editor_.takeLookChanges());
 }
 
 void DxfEditController::escape()
@@ -453,7 +453,7 @@ void DxfEditController::leftClick(const Click& c)
         windowCorner_.reset();
         clearPreview();
         editor_.massSelect(rect, c.shift);
-        window_.paintBox()->invalidate();
+        window_.paintBox()->changed(editor_.takeLookChanges());
         return;
     }
     const DxfPickResult r = editor_.pick(view(), c.screen.x(), c.screen.y(), c.shift);
@@ -461,7 +461,7 @@ void DxfEditController::leftClick(const Click& c)
         windowCorner_ = c.screen;
         return;
     }
-    window_.paintBox()->invalidate();
+    window_.paintBox()->changed(editor_.takeLookChanges());
     if (r.drag == DxfPickResult::Drag::None || c.exact)
         return;
     drag_ = r;

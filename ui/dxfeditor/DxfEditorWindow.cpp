@@ -424,7 +424,10 @@ void DxfEditorWindow::editorChanged(bool structure)
     }
     updateCaption();
     undo_->setEnabled(drawing_.canUndo());
-    paintBox_->invalidate();
+    if (edit_)
+        paintBox_->changed(edit_->editor().takeLookChanges());
+    else
+        paintBox_->invalidate();
 }
 
 void DxfEditorWindow::refillBoxes()

@@ -64,7 +64,7 @@ DxfPaintBox::DxfPaintBox(QWidget* parent) : QWidget(parent)
 void DxfPaintBox::setScene(const DxfScene* scene)
 {
     scene_ = scene;
-    cache_.clear();
+    picture_.cache().clear();
     invalidate();
 }
 
@@ -78,7 +78,16 @@ void DxfPaintBox::setView(double zoom, int h, int v)
 
 void DxfPaintBox::invalidate()
 {
-    pictureValid_ = false;
+    picture_.invalidate();
+    update();
+}
+
+void DxfPaintBox::changed(const std::optional<std::vector<int>>& entities)
+{
+    if (entities && scene_)
+        picture_.changed(*scene_, *entities);
+    else
+        picture_.invalidate();
     update();
 }
 
@@ -98,25 +107,11 @@ void DxfPaintBox::paintEvent(QPaintEvent*)
 {
     view_.width = width();
     view_.height = height();
-    const qreal ratio = devicePixelRatioF();
-    if (!pictureValid_ || pictureZoom_ != view_.zoom || pictureH_ != view_.h || pictureV_ != view_.v ||
-        picture_.size() != size() * ratio) {
-        picture_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        picture_.setDevicePixelRatio(ratio);
-        QPainter p(&picture_);
-        if (scene_) {
-            report_ = dxfPaintScreen(p, *scene_, view_, options_, &cache_);
-        } else {
-            p.fillRect(rect(), Qt::white);
-            report_ = {};
-        }
-        pictureValid_ = true;
-        pictureZoom_ = view_.zoom;
-        pictureH_ = view_.h;
-        pictureV_ = view_.v;
-    }
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    if (scene_)
+        painter.drawImage(0, 0, picture_.paint(*scene_, view_, options_, devicePixelRatioF()));
+    else
+        painter.fillRect(rect(), Qt::white);
     if (active())
         active()->paintOverlay(painter);
 }

@@ -2,10 +2,13 @@
 
 #include "dxf/DxfPainter.h"
 #include "dxf/DxfScene.h"
+#include "dxf/DxfScreenPicture.h"
 #include "dxf/DxfView.h"
 
-#include <QImage>
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 class DxfPaintBox;
 
@@ -67,6 +70,9 @@ public:
     void setView(double zoom, int h, int v);
     // Every change of what is shown (scene, options) goes through here.
     void invalidate();
+    // After an edit: the entities whose look changed (only they are drawn
+    // again), or nothing for a whole repaint.
+    void changed(const std::optional<std::vector<int>>& entities);
 
     void setTool(DxfTool* tool); // not owned; nullptr for none
     DxfTool* tool() const { return tool_; }
@@ -75,7 +81,9 @@ public:
     void setEditTool(DxfTool* tool);
 
     // What the last repaint left out.
-    const DxfWalkReport& lastReport() const { return report_; }
+    const DxfWalkReport& lastReport() const { return picture_.report(); }
+    // Whether the last repaint drew only what an edit changed.
+    bool lastRepaintWasPartial() const { return picture_.lastWasPartial(); }
 
 signals:
     // Zoom or scroll positions changed by the wheel or a tool.
@@ -101,11 +109,6 @@ private:
     DxfScreenOptions options_;
     DxfTool* tool_ = nullptr;
     DxfTool* editTool_ = nullptr;
-    DxfWalkReport report_;
-    DxfScreenCache cache_;
     // The last picture, reused while neither the view nor the scene changed.
-    QImage picture_;
-    bool pictureValid_ = false;
-    double pictureZoom_ = 0;
-    int pictureH_ = 0, pictureV_ = 0;
+    DxfScreenPicture picture_;
 };
