@@ -23,7 +23,8 @@ int runDxfGcode(const QStringList& arguments, const SettingsStore& settings, con
     DxfDrawing drawing;
     if (!loadDxfForCommand(arguments[0], command, drawing, err))
         return 1;
-    const DxfScene scene(drawing);
+    // One walk in order: only the blocks are kept between their uses.
+    const DxfScene scene(drawing, DxfScene::Keep::Blocks);
     const DxfConversionOptions options =
         storedDxfConversionOptions(settings, folders.findReadable(QString::fromUtf16(kCncOptionsFileName)));
     // The program goes to the file as it is made, and the file takes its

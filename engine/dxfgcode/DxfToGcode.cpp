@@ -49,7 +49,7 @@ private:
 
 void GcodeSink::beginEntity(int index, const DxfTransform& placement)
 {
-    const DxfShape& s = scene_.shapes()[std::size_t(index)];
+    const DxfShape& s = scene_.shape(index);
     // Rays and construction lines run on without end: no tool follows them.
     if (s.point || s.infinite || s.segs.size() < 2)
         return;
