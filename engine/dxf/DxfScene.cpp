@@ -123,7 +123,13 @@ void DxfScene::rebuild(const DxfDrawing& drawing)
     drawing_ = &drawing;
     ++generation_;
     const DxfIndex& ix = drawing.index();
-    shapes_.assign(ix.polys.size(), DxfShape());
+    entities_ = int(ix.polys.size());
+    const bool all = keep_ == Keep::All;
+    shapes_.clear();
+    if (all)
+        shapes_.resize(ix.polys.size());
+    slots_.clear();
+    built_ = -1;
     inserts_.clear();
     viewports_.clear();
     members_.assign(ix.blocks.size(), {});
@@ -139,13 +145,22 @@ void DxfScene::rebuild(const DxfDrawing& drawing)
     for (int t = int(ix.linetype.size()) - 1; t >= 0; --t)
         linetypesByName_.insert(ix.linetype[std::size_t(t)].name.trimmed().toUpper(), t);
 
+    if (!all)
+        slots_.assign(ix.polys.size(), -1);
     tpoly p;
     for (int i = 0; i < int(ix.polys.size()); ++i) {
-        drawing.outline(i, p);
-        buildShape(i, p);
-        if (p.nonFinitePoints)
-            shapes_[std::size_t(i)].box.nonFinite = true;
         const int block = ix.polys[std::size_t(i)].block;
+        if (!all && block < 0)
+            continue;
+        drawing.outline(i, p);
+        if (!all) {
+            slots_[std::size_t(i)] = int(shapes_.size());
+            shapes_.emplace_back();
+        }
+        DxfShape& s = all ? shapes_[std::size_t(i)] : shapes_.back();
+        buildShape(i, p, s);
+        if (p.nonFinitePoints)
+            s.box.nonFinite = true;
         if (block < 0)
             continue;
         members_[std::size_t(block)].push_back(i);
@@ -159,11 +174,36 @@ void DxfScene::rebuild(const DxfDrawing& drawing)
         if (own.size() > 4096)
             own = dxfConvexHull(std::move(own));
     }
+    keptInserts_ = inserts_.size();
+    keptViewports_ = viewports_.size();
+}
+
+const DxfShape& DxfScene::builtShape(int i) const
+{
+    const int slot = slots_[std::size_t(i)];
+    if (slot >= 0)
+        return shapes_[std::size_t(slot)];
+    if (built_ == i)
+        return builtShape_;
+    // The shape before is given up; its lists keep their room.
+    built_ = -1;
+    inserts_.resize(keptInserts_);
+    viewports_.resize(keptViewports_);
+    std::vector<DxfSeg> segs = std::move(builtShape_.segs);
+    segs.clear();
+    builtShape_ = DxfShape();
+    builtShape_.segs = std::move(segs);
+    drawing_->outline(i, read_);
+    buildShape(i, read_, builtShape_);
+    if (read_.nonFinitePoints)
+        builtShape_.box.nonFinite = true;
+    built_ = i;
+    return builtShape_;
 }
 
 bool DxfScene::refresh(const std::vector<int>& entities, const std::function<void(int, const tpoly&)>& read)
 {
-    if (!drawing_)
+    if (!drawing_ || keep_ != Keep::All)
         return false;
     // Kept walk lists hold the entities' boxes: they must be collected again.
     ++generation_;
@@ -180,7 +220,7 @@ bool DxfScene::refresh(const std::vector<int>& entities, const std::function<voi
         // The shape comes from the same read as in rebuild(), so that a
         // refreshed entity is bit for bit what a full re-read gives.
         drawing_->outline(i, p);
-        buildShape(i, p);
+        buildShape(i, p, s);
         if (read) {
             drawing_->poly(i, full);
             read(i, full);
@@ -202,9 +242,8 @@ bool DxfScene::refresh(const std::vector<int>& entities, const std::function<voi
     return true;
 }
 
-void DxfScene::buildShape(int i, const tpoly& p)
+void DxfScene::buildShape(int i, const tpoly& p, DxfShape& s) const
 {
-    DxfShape& s = shapes_[std::size_t(i)];
     const double bx = p.blockbasex, by = p.blockbasey;
     s.kind = p.kind;
     s.layhan = p.layhan;
@@ -409,7 +448,7 @@ void DxfScene::computeHull(int block) const
     hullState_[std::size_t(block)] = 1;
     std::vector<DxfXY> pts = std::move(hulls_[std::size_t(block)]);
     for (int i : members_[std::size_t(block)]) {
-        const DxfShape& s = shapes_[std::size_t(i)];
+        const DxfShape& s = shape(i);
         if (s.insert < 0)
             continue;
         const DxfInsertRef& ref = inserts_[std::size_t(s.insert)];
@@ -434,7 +473,7 @@ void DxfScene::computeHull(int block) const
 
 DxfBox DxfScene::shapeBox(int i) const
 {
-    const DxfShape& s = shapes_[std::size_t(i)];
+    const DxfShape& s = shape(i);
     if (s.insert < 0)
         return s.box;
     const DxfInsertRef& ref = inserts_[std::size_t(s.insert)];

@@ -114,12 +114,20 @@ struct DxfViewportRef {
 // Every entity of a drawing as the walk draws it, built once per re-read.
 class DxfScene {
 public:
+    // What a scene keeps. A screen repaints again and again and keeps every
+    // shape; a conversion walks the drawing once in order, and keeps only
+    // the shapes of block definitions, which references draw again and
+    // again: any other shape is built when asked for and given up for the
+    // next one, so the drawing is never held twice.
+    enum class Keep { All, Blocks };
+
     DxfScene() = default;
-    explicit DxfScene(const DxfDrawing& drawing) { rebuild(drawing); }
+    explicit DxfScene(const DxfDrawing& drawing, Keep keep = Keep::All) : keep_(keep) { rebuild(drawing); }
     void rebuild(const DxfDrawing& drawing);
     // Rebuilds the shapes of these entities after edits of their values
     // only (the index unchanged). False, with nothing done, when one of them
-    // belongs to a block, whose bounds would change too.
+    // belongs to a block, whose bounds would change too, or when the scene
+    // keeps only blocks.
     // read, when given, sees each entity as it was read for its shape, so
     // that other views of it need not read it again.
     bool refresh(const std::vector<int>& entities, const std::function<void(int, const tpoly&)>& read = {});
@@ -127,6 +135,18 @@ public:
     const DxfDrawing* drawing() const { return drawing_; }
     // Counts the rebuilds, so that what is kept from one can be told stale.
     quint64 generation() const { return generation_; }
+    // Entities of the drawing.
+    int size() const { return entities_; }
+    // The shape of entity i. With Keep::Blocks, the shape of an entity
+    // outside blocks (and its reference or viewport) is valid until the
+    // shape of another such entity is asked for.
+    const DxfShape& shape(int i) const
+    {
+        if (keep_ == Keep::All)
+            return shapes_[std::size_t(i)];
+        return builtShape(i);
+    }
+    // Every shape, in entity order; only with Keep::All.
     const std::vector<DxfShape>& shapes() const { return shapes_; }
     const std::vector<DxfInsertRef>& inserts() const { return inserts_; }
     const std::vector<DxfViewportRef>& viewports() const { return viewports_; }
@@ -144,14 +164,27 @@ public:
     static constexpr int kMaxDepth = 32;
 
 private:
-    void buildShape(int i, const tpoly& p);
+    // Builds the shape of entity i, read as p, into s; its reference or
+    // viewport is added to the lists.
+    void buildShape(int i, const tpoly& p, DxfShape& s) const;
+    const DxfShape& builtShape(int i) const;
     void computeHull(int block) const;
 
+    Keep keep_ = Keep::All;
     const DxfDrawing* drawing_ = nullptr;
     quint64 generation_ = 0;
-    std::vector<DxfShape> shapes_;
-    std::vector<DxfInsertRef> inserts_;
-    std::vector<DxfViewportRef> viewports_;
+    int entities_ = 0;
+    std::vector<DxfShape> shapes_; // every entity's, or with Keep::Blocks the block members'
+    // Lists that the shapes built on demand (Keep::Blocks) add to as well.
+    mutable std::vector<DxfInsertRef> inserts_;
+    mutable std::vector<DxfViewportRef> viewports_;
+    // Keep::Blocks: the slot in shapes_ of each entity, -1 outside blocks;
+    // the entity built last, with its shape and the list sizes it found.
+    std::vector<int> slots_;
+    mutable int built_ = -1;
+    mutable DxfShape builtShape_;
+    mutable tpoly read_;
+    std::size_t keptInserts_ = 0, keptViewports_ = 0;
     std::vector<std::vector<int>> members_;
     QHash<QString, int> blocksByName_;
     QHash<QString, int> layersByName_;
@@ -163,7 +196,7 @@ private:
         double radius; // of a computed run
         int count;     // points of a computed run, 0 for an explicit point
     };
-    std::vector<OutlinePiece> pieces_;
+    mutable std::vector<OutlinePiece> pieces_;
     mutable std::vector<std::vector<DxfXY>> hulls_;
     mutable std::vector<char> hullState_; // 0 not yet, 1 in progress, 2 done
 };

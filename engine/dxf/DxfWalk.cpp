@@ -96,9 +96,8 @@ void Walk::pass(const DxfTabContent& content, const Placement& at, bool modelThr
 {
     const bool saved = inViewport_;
     inViewport_ = modelThroughViewport;
-    const auto& shapes = scene_.shapes();
-    for (int i = 0; i < int(shapes.size()) && !report.truncated; ++i) {
-        if (dxfInTab(shapes[std::size_t(i)], content))
+    for (int i = 0; i < scene_.size() && !report.truncated; ++i) {
+        if (dxfInTab(scene_.shape(i), content))
             entity(i, at, 0);
     }
     inViewport_ = saved;
@@ -164,7 +163,7 @@ bool Walk::style(const DxfShape& s, int i, const Placement& at, DxfPen& pen, QRg
 
 void Walk::entity(int i, const Placement& at, int depth)
 {
-    const DxfShape& s = scene_.shapes()[std::size_t(i)];
+    const DxfShape& s = scene_.shape(i);
     if (++copies_ > kCopyBudget) {
         report.truncated = true;
         return;
@@ -194,7 +193,7 @@ void Walk::entity(int i, const Placement& at, int depth)
 
 bool Walk::draw(int i, const Placement& at, const DxfBox& box)
 {
-    const DxfShape& s = scene_.shapes()[std::size_t(i)];
+    const DxfShape& s = scene_.shape(i);
     DxfPen pen;
     QRgb color = 0;
     if (!style(s, i, at, pen, color))
@@ -582,7 +581,7 @@ DxfWalkReport dxfDrawList(const DxfScene& scene, const DxfWalkList& list, const 
     if (!scene.drawing())
         return {};
     Walk walk(scene, options, sink);
-    const std::size_t shapes = scene.shapes().size();
+    const std::size_t shapes = std::size_t(scene.size());
     for (const DxfWalkList::Item& item : list.items) {
         if (item.shape == DxfWalkList::kPushClip) {
             sink.pushClip(list.clips[std::size_t(item.placement)]);
@@ -608,13 +607,12 @@ DxfBox dxfTabExtents(const DxfScene& scene, int tab)
     if (!scene.drawing())
         return box;
     const DxfTabContent content = dxfTabContent(scene.drawing()->index(), tab);
-    const auto& shapes = scene.shapes();
     auto add = [&](int i) {
-        if (!shapes[std::size_t(i)].infinite)
+        if (!scene.shape(i).infinite)
             box.add(scene.shapeBox(i));
     };
-    for (int i = 0; i < int(shapes.size()); ++i) {
-        if (dxfInTab(shapes[std::size_t(i)], content))
+    for (int i = 0; i < scene.size(); ++i) {
+        if (dxfInTab(scene.shape(i), content))
             add(i);
     }
     if (content.layoutBlock >= 0) {

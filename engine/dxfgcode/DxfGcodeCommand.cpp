@@ -3,13 +3,14 @@
 #include "cncoptions/CncWindowOptions.h"
 #include "cncoptions/StoredDxfOptions.h"
 #include "common/Folders.h"
-#include "common/SaveFile.h"
 #include "dxf/DxfDrawing.h"
 #include "dxf/DxfInfo.h"
 #include "dxf/DxfScene.h"
 #include "dxfgcode/DxfToGcode.h"
-#include "frame/HandOff.h"
+#include "dxfgcode/GcodeLineSink.h"
 #include "texttable/TextTable.h"
+
+#include <QSaveFile>
 
 int runDxfGcode(const QStringList& arguments, const SettingsStore& settings, const AppFolders& folders,
                 TextTable& texts, QTextStream& err)
@@ -22,17 +23,26 @@ int runDxfGcode(const QStringList& arguments, const SettingsStore& settings, con
     DxfDrawing drawing;
     if (!loadDxfForCommand(arguments[0], command, drawing, err))
         return 1;
-    const DxfScene scene(drawing);
+    // One walk in order: only the blocks are kept between their uses.
+    const DxfScene scene(drawing, DxfScene::Keep::Blocks);
     const DxfConversionOptions options =
         storedDxfConversionOptions(settings, folders.findReadable(QString::fromUtf16(kCncOptionsFileName)));
-    const DxfGcodeResult result = dxfToGcode(scene, 0, options);
-    if (!result.ok()) {
-        err << "lettrax " << command << ": " << arguments[0] << ": " << texts.Translate(result.error) << "\n";
+    // The program goes to the file as it is made, and the file takes its
+    // place only when the whole program was written.
+    QSaveFile file(arguments[1]);
+    if (!file.open(QIODevice::WriteOnly)) {
+        err << "lettrax " << command << ": cannot write " << arguments[1] << ": " << file.errorString() << "\n";
         return 1;
     }
-    QString error;
-    if (!saveFileAtomically(arguments[1], handOffFileContents(result.lines), &error)) {
-        err << "lettrax " << command << ": cannot write " << arguments[1] << ": " << error << "\n";
+    GcodeFileWriter writer(file);
+    const QString error = dxfToGcode(scene, 0, options, writer);
+    if (!error.isEmpty()) {
+        file.cancelWriting();
+        err << "lettrax " << command << ": " << arguments[0] << ": " << texts.Translate(error) << "\n";
+        return 1;
+    }
+    if (!writer.flush() || !file.commit()) {
+        err << "lettrax " << command << ": cannot write " << arguments[1] << ": " << file.errorString() << "\n";
         return 1;
     }
     return 0;

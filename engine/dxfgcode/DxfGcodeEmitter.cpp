@@ -3,6 +3,7 @@
 #include "cnc/MacroNumber.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -18,53 +19,97 @@ bool samePoint(DxfXY a, DxfXY b) { return a.x == b.x && a.y == b.y; }
 
 } // namespace
 
-DxfGcodeEmitter::DxfGcodeEmitter(const DxfConversionOptions& options, const DxfBox& extents, QStringList& lines)
-    : o_(options), place_(options, extents), words_(options), lines_(lines),
+DxfGcodeEmitter::DxfGcodeEmitter(const DxfConversionOptions& options, const DxfBox& extents, GcodeLineSink& out)
+    : o_(options), place_(options, extents), words_(options), out_(out),
       waitEvery_(std::clamp<qint64>(options.zeilenred, 2, kCountLimit)),
       zMoves_(options.zoutput && !options.islathe && !options.islaser)
 {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, std::clamp<qint64>(o_.warteed, 1, kCountLimit));
+    wait_ = "G4 P";
+    wait_.append(digits, r.ptr);
+}
+
+std::string& DxfGcodeEmitter::begin(const char* command)
+{
+    line_.assign(command);
+    return line_;
 }
 
 void DxfGcodeEmitter::header()
 {
-    lines_.append(o_.relativekoordinaten ? QStringLiteral("G91") : QStringLiteral("G90"));
-    lines_.append(QStringLiteral("F") + QString::fromStdString(formatMacroNumber(o_.vorschub)));
-    if (zMoves_)
-        lines_.append(QStringLiteral("G0") + safe());
+    out_.ascii(o_.relativekoordinaten ? "G91" : "G90");
+    begin("F") += formatMacroNumber(o_.vorschub);
+    out_.ascii(line_);
+    written_ += 2;
+    if (zMoves_) {
+        begin("G0");
+        safe();
+        out_.ascii(line_);
+        ++written_;
+    }
 }
 
-void DxfGcodeEmitter::add(const QString& line)
+void DxfGcodeEmitter::counted()
 {
-    lines_.append(line);
-    if (o_.includewait && lines_.size() % waitEvery_ == 0)
-        lines_.append(QStringLiteral("G4 P") + QString::number(std::clamp<qint64>(o_.warteed, 1, kCountLimit)));
+    ++written_;
+    if (o_.includewait && written_ % waitEvery_ == 0) {
+        out_.ascii(wait_);
+        ++written_;
+    }
+}
+
+void DxfGcodeEmitter::add()
+{
+    out_.ascii(line_);
+    counted();
+}
+
+void DxfGcodeEmitter::addText(const QString& line)
+{
+    out_.text(line);
+    counted();
 }
 
 void DxfGcodeEmitter::approach(DxfXY s, DxfXY leadIn)
 {
     if (!hasLast_ || !samePoint(s, last_)) {
         if (toolDown_ && !nothingCut_) {
-            if (o_.islaser)
-                add(o_.laseroff);
-            else if (zMoves_)
-                add(QStringLiteral("G0") + at(last_) + safe());
+            if (o_.islaser) {
+                addText(o_.laseroff);
+            } else if (zMoves_) {
+                begin("G0");
+                at(last_);
+                safe();
+                add();
+            }
         }
+        begin("G0");
         if (o_.doanschnitt) {
-            add(QStringLiteral("G0") + at(leadIn) + safe());
+            at(leadIn);
             leadIn_ = true;
         } else {
-            add(QStringLiteral("G0") + at(s) + safe());
+            at(s);
         }
+        safe();
+        add();
         toolDown_ = false;
     }
     if (!toolDown_) {
-        if (o_.islaser)
-            add(o_.laseron);
-        else if (zMoves_)
-            add(QStringLiteral("G1") + at(s) + depth());
+        if (o_.islaser) {
+            addText(o_.laseron);
+        } else if (zMoves_) {
+            begin("G1");
+            at(s);
+            depth();
+            add();
+        }
     }
     if (leadIn_ && o_.doanschnitt) {
-        add(QStringLiteral("G1") + at(s) + depth());
+        begin("G1");
+        at(s);
+        depth();
+        add();
         leadIn_ = false;
     }
 }
@@ -85,7 +130,9 @@ void DxfGcodeEmitter::line(DxfXY from, DxfXY to)
         len = 1;
     const double k = o_.langschn / len;
     approach(from, {from.x - (to.x - from.x) * k, from.y - (to.y - from.y) * k});
-    add(QStringLiteral("G1") + at(to));
+    begin("G1");
+    at(to);
+    add();
     cutDone(to);
 }
 
@@ -111,24 +158,30 @@ void DxfGcodeEmitter::arc(DxfXY from, DxfXY to, DxfXY c, double sweep)
     approach(from, {from.x + (c.x - from.x) * k, from.y + (c.y - from.y) * k});
     const double sx = place_.x(from.x), sy = place_.y(from.y);
     const double ex = place_.x(to.x), ey = place_.y(to.y);
-    const QString centre = words_.centre(place_.x(c.x), place_.y(c.y), sx, sy);
+    const double pcx = place_.x(c.x), pcy = place_.y(c.y);
     // Once written, an arc that ends where it starts is a full circle.
-    const bool closes = words_.number(sx) == words_.number(ex) && words_.number(sy) == words_.number(ey);
+    const bool closes = words_.sameText(sx, ex) && words_.sameText(sy, ey);
     // Controls refuse arcs whose radius their rounding cannot tell from zero
     // (LinuxCNC: below 0.002 mm); such an arc is shorter than the chord error
     // of a straight piece would matter.
-    const double placedRadius = std::hypot(place_.x(c.x) - sx, place_.y(c.y) - sy);
+    const double placedRadius = std::hypot(pcx - sx, pcy - sy);
     const double places = o_.setnachkomma ? std::clamp(o_.nachkomma, 0, 20) : 15;
     const bool tiny = !(placedRadius >= std::max(kMinArcRadius, 10 * std::pow(10.0, -places)));
     if (closes && !tiny && std::abs(sweep) > std::numbers::pi) {
-        add(QStringLiteral("G2") + words_.point(ex, ey, true) + centre);
+        begin("G2");
+        words_.point(line_, ex, ey, true);
+        words_.centre(line_, pcx, pcy, sx, sy);
     } else if (closes || tiny) {
         // Too short or too small to be told from a full circle or a point: a
         // straight piece.
-        add(QStringLiteral("G1") + at(to));
+        begin("G1");
+        at(to);
     } else {
         const bool clockwise = (sweep < 0) != place_.reversesArcs();
-        add((clockwise ? QStringLiteral("G2") : QStringLiteral("G3")) + words_.point(ex, ey) + centre);
+        begin(clockwise ? "G2" : "G3");
+        words_.point(line_, ex, ey);
+        words_.centre(line_, pcx, pcy, sx, sy);
     }
+    add();
     cutDone(to);
 }

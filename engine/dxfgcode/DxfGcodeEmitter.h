@@ -1,9 +1,10 @@
 #pragma once
 
 #include "cncoptions/DxfConversionOptions.h"
+#include "dxfgcode/GcodeLineSink.h"
 #include "dxfgcode/GcodeWords.h"
 
-#include <QStringList>
+#include <string>
 
 // Writes the program lines of a drawing's outline, piece by piece in
 // drawing order: lifting and positioning between chains, the plunge, the
@@ -11,7 +12,7 @@
 // coordinates; the placement puts them where the options say.
 class DxfGcodeEmitter {
 public:
-    DxfGcodeEmitter(const DxfConversionOptions& options, const DxfBox& extents, QStringList& lines);
+    DxfGcodeEmitter(const DxfConversionOptions& options, const DxfBox& extents, GcodeLineSink& out);
 
     // The program's opening lines: G90/G91, the feed and the safe height.
     void header();
@@ -28,16 +29,24 @@ private:
     // Everything before the cut of a piece starting at s; leadIn is where
     // the lead-in starts.
     void approach(DxfXY s, DxfXY leadIn);
-    void add(const QString& line);
-    QString at(DxfXY p) { return words_.point(place_.x(p.x), place_.y(p.y)); }
-    QString safe() { return words_.height(o_.sicher); }
-    QString depth() { return words_.height(o_.tiefe); }
+    // Starts the next line with its command word.
+    std::string& begin(const char* command);
+    // Writes the line begun, then a wait line when it is due.
+    void add();
+    void addText(const QString& line);
+    void counted();
+    void at(DxfXY p) { words_.point(line_, place_.x(p.x), place_.y(p.y)); }
+    void safe() { words_.height(line_, o_.sicher); }
+    void depth() { words_.height(line_, o_.tiefe); }
     void cutDone(DxfXY end);
 
     const DxfConversionOptions& o_;
     GcodePlacement place_;
     GcodeWords words_;
-    QStringList& lines_;
+    GcodeLineSink& out_;
+    std::string line_;
+    std::string wait_; // the wait line, made once
+    qint64 written_ = 0; // lines the conversion wrote, wait lines included
     qint64 waitEvery_;
     bool zMoves_;
     DxfXY last_;

@@ -49,7 +49,7 @@ private:
 
 void GcodeSink::beginEntity(int index, const DxfTransform& placement)
 {
-    const DxfShape& s = scene_.shapes()[std::size_t(index)];
+    const DxfShape& s = scene_.shape(index);
     // Rays and construction lines run on without end: no tool follows them.
     if (s.point || s.infinite || s.segs.size() < 2)
         return;
@@ -107,22 +107,33 @@ QStringList programLines(const QString& text)
     return lines;
 }
 
-DxfGcodeResult failure(const char16_t* message) { return {{}, QString::fromUtf16(message)}; }
+void addText(GcodeLineSink& out, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    for (const QString& line : programLines(text))
+        out.text(line);
+}
 
 } // namespace
 
-DxfGcodeResult dxfToGcode(const DxfScene& scene, int tab, const DxfConversionOptions& o)
+QString dxfToGcode(const DxfScene& scene, int tab, const DxfConversionOptions& o, GcodeLineSink& out)
 {
+    auto failure = [](const char16_t* message) { return QString::fromUtf16(message); };
     if (o.setwidth && !(o.breite > 0))
         return failure(dxfgcodetexts::kBadWidth);
     if (!(o.skalieren != 0) || !std::isfinite(o.skalieren))
         return failure(dxfgcodetexts::kBadScale);
-    const DxfBox extents = dxfTabExtents(scene, tab);
-    if (!extents.valid)
-        return failure(dxfgcodetexts::kNothingToCut);
+    // The extents take a walk of their own; only the placement needs them.
+    DxfBox extents;
+    if (GcodePlacement::needsExtents(o)) {
+        extents = dxfTabExtents(scene, tab);
+        if (!extents.valid)
+            return failure(dxfgcodetexts::kNothingToCut);
+    }
 
-    DxfGcodeResult result;
-    DxfGcodeEmitter emitter(o, extents, result.lines);
+    addText(out, o.insertBegin);
+    DxfGcodeEmitter emitter(o, extents, out);
     emitter.header();
     GcodeSink sink(scene, emitter);
     DxfWalkOptions walk;
@@ -136,10 +147,17 @@ DxfGcodeResult dxfToGcode(const DxfScene& scene, int tab, const DxfConversionOpt
     if (emitter.cuts() == 0)
         return failure(dxfgcodetexts::kNothingToCut);
     if (o.islaser)
-        result.lines.append(o.laseroff);
-    if (!o.insertBegin.isEmpty())
-        result.lines = programLines(o.insertBegin) + result.lines;
-    if (!o.insertEnd.isEmpty())
-        result.lines += programLines(o.insertEnd);
+        out.text(o.laseroff);
+    addText(out, o.insertEnd);
+    return {};
+}
+
+DxfGcodeResult dxfToGcode(const DxfScene& scene, int tab, const DxfConversionOptions& o)
+{
+    GcodeLineList out;
+    DxfGcodeResult result;
+    result.error = dxfToGcode(scene, tab, o, out);
+    if (result.ok())
+        result.lines = std::move(out.lines);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cncoptions/DxfConversionOptions.h"
+#include "dxfgcode/GcodeLineSink.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,11 @@ struct DxfGcodeResult {
 };
 
 // The program of what tab t of the drawing shows, walked as the screen
-// draws it: the header, one line per move, the laser-off text, and the
-// user's texts at the beginning and the end (one item per line).
+// draws it: the user's text at the beginning, the header, one line per
+// move, the laser-off text and the user's text at the end (one item per
+// line).
 DxfGcodeResult dxfToGcode(const DxfScene& scene, int tab, const DxfConversionOptions& options);
+// The same program written to out as it is made; returns why there is
+// none (a German text), or an empty text. After a failure out holds a part
+// that must be thrown away.
+QString dxfToGcode(const DxfScene& scene, int tab, const DxfConversionOptions& options, GcodeLineSink& out);

@@ -1,8 +1,7 @@
 #include "dxfgcode/GcodeWords.h"
 
-#include "writers/NumberFormat.h"
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 GcodePlacement::GcodePlacement(const DxfConversionOptions& o, const DxfBox& e)
@@ -32,6 +31,11 @@ GcodePlacement::GcodePlacement(const DxfConversionOptions& o, const DxfBox& e)
     by_ *= o.skalieren;
 }
 
+bool GcodePlacement::needsExtents(const DxfConversionOptions& o)
+{
+    return o.setwidth || o.DoInvertXCoordinates || o.setstart;
+}
+
 GcodeWords::GcodeWords(const DxfConversionOptions& o)
     : decimals_(o.setnachkomma), places_(std::clamp(o.nachkomma, 0, 20)), relative_(o.relativekoordinaten),
       dropUnchanged_(o.DoNotCreateDoubleCoordCheck), zOutput_(o.zoutput && !o.islathe && !o.islaser),
@@ -39,69 +43,86 @@ GcodeWords::GcodeWords(const DxfConversionOptions& o)
 {
 }
 
-QString GcodeWords::format(double value, bool general) const
+std::string_view GcodeWords::format(double value, bool general, char* buf) const
 {
     if (value == 0)
         value = 0; // no "-0"
-    char buf[writers::kNumberBufferSize];
     if (!general && decimals_)
-        return QString::fromLatin1(buf, writers::formatFixed(value, places_, buf));
+        return {buf, std::size_t(writers::formatFixed(value, places_, buf))};
     const int n = writers::formatGeneral15(value, buf);
-    const QLatin1StringView text(buf, n);
-    if (text.contains(QLatin1Char('E')))
-        return QString::fromLatin1(buf, writers::formatFixed(value, 20, buf));
-    return text.toString();
+    if (std::string_view(buf, std::size_t(n)).find('E') != std::string_view::npos)
+        return {buf, std::size_t(writers::formatFixed(value, 20, buf))};
+    return {buf, std::size_t(n)};
 }
 
-QString GcodeWords::number(double value) const { return format(value, false); }
+bool GcodeWords::sameText(double a, double b) const
+{
+    char ta[kNumberSize], tb[kNumberSize];
+    return number(a, ta) == number(b, tb);
+}
 
-double GcodeWords::written(double value, bool general) const { return format(value, general).toDouble(); }
+double GcodeWords::written(double value, bool general) const
+{
+    char buf[kNumberSize];
+    const std::string_view text = format(value, general, buf);
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
 
-QString GcodeWords::word(char letter, double value, Axis& axis, bool general, bool keep)
+void GcodeWords::word(std::string& line, char letter, double value, Axis& axis, bool general, bool keep)
 {
     if (!std::isfinite(value)) {
         outOfRange_ = true;
-        return {};
+        return;
     }
-    QString text;
+    char buf[kNumberSize];
+    const std::size_t start = line.size();
+    line += letter;
     if (relative_) {
         // The difference between the positions as written, so rounding never
         // adds up along the program; a move of zero is the unchanged word.
         const double to = written(value, general);
         const double by = to - axis.at;
         axis.at = to;
-        if (dropUnchanged_ && !keep && by == 0)
-            return {};
-        text = QLatin1Char(letter) + format(by, general);
+        if (dropUnchanged_ && !keep && by == 0) {
+            line.resize(start);
+            return;
+        }
+        line += format(by, general, buf);
     } else {
-        text = QLatin1Char(letter) + format(value, general);
-        if (dropUnchanged_ && !keep && text == axis.last)
-            return {};
+        line += format(value, general, buf);
+        if (dropUnchanged_ && !keep && std::string_view(line).substr(start) == axis.last) {
+            line.resize(start);
+            return;
+        }
     }
-    axis.last = text;
-    return text;
+    axis.last.assign(line, start);
 }
 
-QString GcodeWords::point(double x, double y, bool keep)
+void GcodeWords::point(std::string& line, double x, double y, bool keep)
 {
-    const QString xw = word('X', x, x_, false, keep);
-    return xw + word(lathe_ ? 'Z' : 'Y', y, second_, false, keep);
+    word(line, 'X', x, x_, false, keep);
+    word(line, lathe_ ? 'Z' : 'Y', y, second_, false, keep);
 }
 
-QString GcodeWords::height(double z)
+void GcodeWords::height(std::string& line, double z)
 {
-    if (!zOutput_)
-        return {};
-    return word('Z', z, z_, true);
+    if (zOutput_)
+        word(line, 'Z', z, z_, true);
 }
 
-QString GcodeWords::centre(double cx, double cy, double startX, double startY)
+void GcodeWords::centre(std::string& line, double cx, double cy, double startX, double startY)
 {
     if (!std::isfinite(cx) || !std::isfinite(cy)) {
         outOfRange_ = true;
-        return {};
+        return;
     }
     const double i = absoluteCentres_ ? cx : cx - startX;
     const double j = absoluteCentres_ ? cy : cy - startY;
-    return QStringLiteral("I") + number(i) + QStringLiteral("J") + number(j);
+    char buf[kNumberSize];
+    line += 'I';
+    line += number(i, buf);
+    line += 'J';
+    line += number(j, buf);
 }

@@ -2,8 +2,10 @@
 
 #include "cncoptions/DxfConversionOptions.h"
 #include "dxf/DxfScene.h"
+#include "writers/NumberFormat.h"
 
-#include <QString>
+#include <string>
+#include <string_view>
 
 // Where a drawing point lands in the program: the size, the mirror, the
 // start position and the scale of the conversion options, one affine map
@@ -12,6 +14,9 @@
 class GcodePlacement {
 public:
     GcodePlacement(const DxfConversionOptions& options, const DxfBox& extents);
+
+    // Whether the map depends on the drawing's extents at all.
+    static bool needsExtents(const DxfConversionOptions& options);
 
     double x(double drawingX) const { return ax_ * drawingX + bx_; }
     double y(double drawingY) const { return ay_ * drawingY + by_; }
@@ -24,35 +29,39 @@ private:
 
 // The words of the program's lines and what was written last, for leaving
 // out unchanged words and for relative coordinates. Values are program
-// coordinates (already placed).
+// coordinates (already placed). Words are appended to a line being built,
+// as the ASCII text the program holds.
 class GcodeWords {
 public:
     explicit GcodeWords(const DxfConversionOptions& options);
 
+    static constexpr int kNumberSize = writers::kNumberBufferSize;
     // A coordinate as the options write it: fixed decimals, or the general
     // form with 15 significant digits (fixed with 20 decimals where that has
-    // an exponent), zeros kept.
-    QString number(double value) const;
+    // an exponent), zeros kept. Written into buf (kNumberSize bytes).
+    std::string_view number(double value, char* buf) const { return format(value, false, buf); }
+    // The two values are written alike.
+    bool sameText(double a, double b) const;
 
     // "X…" and "Y…" (or "Z…" on a lathe) of a point; unchanged words left
     // out when asked to, unless keep is set (an arc must name its end).
-    QString point(double x, double y, bool keep = false);
-    // "Z…" of a height in the general form; empty without Z output.
-    QString height(double z);
+    void point(std::string& line, double x, double y, bool keep = false);
+    // "Z…" of a height in the general form; nothing without Z output.
+    void height(std::string& line, double z);
     // "I…J…" of an arc centre: relative to the arc's start, or absolute when
     // the options say so. Never left out.
-    QString centre(double cx, double cy, double startX, double startY);
+    void centre(std::string& line, double cx, double cy, double startX, double startY);
     // A value this large or not finite was met: the program would be wrong.
     bool outOfRange() const { return outOfRange_; }
 
 private:
     struct Axis {
-        QString last;    // last word written (absolute coordinates)
-        double at = 0;   // where the machine stands, as written
+        std::string last; // last word written (absolute coordinates)
+        double at = 0;    // where the machine stands, as written
     };
-    QString word(char letter, double value, Axis& axis, bool general, bool keep = false);
+    void word(std::string& line, char letter, double value, Axis& axis, bool general, bool keep = false);
     double written(double value, bool general) const;
-    QString format(double value, bool general) const;
+    std::string_view format(double value, bool general, char* buf) const;
 
     bool decimals_;
     int places_;

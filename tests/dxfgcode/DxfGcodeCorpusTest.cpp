@@ -1,6 +1,9 @@
 #include "ProgramExtents.h"
 #include "TestSupport.h"
+#include "dxf/DxfDrawing.h"
+#include "dxf/DxfScene.h"
 #include "dxf/DxfText.h"
+#include "dxfgcode/DxfToGcode.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,4 +176,36 @@ TEST(DxfGcodeCorpus, FilesThatAreNoDrawingsAreRefusedAndNothingIsWritten)
         EXPECT_EQ(testsupport::readFile(out), QByteArray("kept"));
     }
     EXPECT_EQ(convert(tmp.filePath(QStringLiteral("missing.dxf")), out, tmp.path()).exitCode, 1);
+}
+
+// The batch command keeps only the blocks of a drawing and builds every
+// other shape as the walk reaches it; the program must be the one the
+// editor's scene, which keeps everything, gives: with and without the
+// placement options that take a walk of their own for the extents.
+TEST(DxfGcodeCorpus, ASceneKeepingOnlyBlocksGivesTheSameProgram)
+{
+    DxfConversionOptions placed;
+    placed.setstart = true;
+    placed.xstarted = 5;
+    placed.setwidth = true;
+    placed.breite = 250;
+    placed.DoInvertXCoordinates = true;
+    int compared = 0;
+    for (const QString& file : corpusDrawings()) {
+        SCOPED_TRACE(file.toStdString());
+        DxfDrawing drawing;
+        if (!drawing.openfilewithname(file).ok)
+            continue;
+        const DxfScene all(drawing);
+        const DxfScene blocks(drawing, DxfScene::Keep::Blocks);
+        ASSERT_EQ(blocks.size(), all.size());
+        for (const DxfConversionOptions& o : {DxfConversionOptions(), placed}) {
+            const DxfGcodeResult a = dxfToGcode(all, 0, o);
+            const DxfGcodeResult b = dxfToGcode(blocks, 0, o);
+            EXPECT_EQ(b.error, a.error);
+            EXPECT_EQ(b.lines, a.lines);
+            compared += a.ok();
+        }
+    }
+    EXPECT_GT(compared, 40);
 }
