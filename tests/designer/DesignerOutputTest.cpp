@@ -260,6 +260,7 @@ TEST_F(DesignerOutput, KeptOutlinesPaintWhatFreshOnesPaint)
 
     view.zoom = 170;
     compare("zoomed in");
+    EXPECT_GT(outlines.arcCount(), 0u); // large enough for the screen's arcs
     view.scrollX = 130;
     view.scrollY = -260;
     compare("scrolled, objects cut by the edges");
