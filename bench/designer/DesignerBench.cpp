@@ -50,14 +50,43 @@ struct Fixture {
     designer::DesignerSettings settings;
 };
 
+// A repaint as scrolling, moving and every change that leaves the outlines
+// alone makes it: the first painting lays the outlines out, loads the
+// single-line fonts and fills the glyph caches, as the first showing of the
+// page does.
 void BM_Repaint1000Objects(benchmark::State& state)
 {
     Fixture f;
     std::vector<DesignerObject> objects = sheet();
     QImage image(1600, 1000, QImage::Format_RGB32);
+    designer::DesignerView view{13, -20, -20};
+    designer::ObjectOutlineCache outlines;
+    designer::paintSheet(image, objects, view, f.trueTypeFonts, f.cache, f.settings, outlines);
+    const bool scrolling = state.range(0) != 0;
+    int step = 0;
+    for (auto _ : state) {
+        if (scrolling)
+            view.scrollX = -20 + (++step % 40);
+        designer::paintSheet(image, objects, view, f.trueTypeFonts, f.cache, f.settings, outlines);
+        benchmark::ClobberMemory();
+    }
+    state.counters["objects"] = double(objects.size());
+    state.counters["font_loads"] = f.cache.loads();
+    state.counters["layouts"] = double(outlines.layouts());
+    state.counters["lines"] = double(outlines.lineCount());
+    state.counters["arcs"] = double(outlines.arcCount());
+    state.counters["lines"] = double(outlines.lineCount());
+    state.counters["arcs"] = double(outlines.arcCount());
+}
+BENCHMARK(BM_Repaint1000Objects)->ArgName("scrolling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A repaint that lays every outline out again, as a new zoom does.
+void BM_Repaint1000ObjectsLaidOutAnew(benchmark::State& state)
+{
+    Fixture f;
+    std::vector<DesignerObject> objects = sheet();
+    QImage image(1600, 1000, QImage::Format_RGB32);
     const designer::DesignerView view{13, -20, -20};
-    // The first painting loads the single-line fonts and fills the glyph
-    // caches, as the first showing of the page does.
     designer::paintSheet(image, objects, view, f.trueTypeFonts, f.cache, f.settings);
     for (auto _ : state) {
         designer::paintSheet(image, objects, view, f.trueTypeFonts, f.cache, f.settings);
@@ -66,7 +95,7 @@ void BM_Repaint1000Objects(benchmark::State& state)
     state.counters["objects"] = double(objects.size());
     state.counters["font_loads"] = f.cache.loads();
 }
-BENCHMARK(BM_Repaint1000Objects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint1000ObjectsLaidOutAnew)->Unit(benchmark::kMillisecond);
 
 void BM_Dxf1000Objects(benchmark::State& state)
 {

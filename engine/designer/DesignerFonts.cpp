@@ -11,7 +11,13 @@ SingleLineFontCache::SingleLineFontCache(std::vector<singleline::OfferedFont> of
 void SingleLineFontCache::setOffered(std::vector<singleline::OfferedFont> offered)
 {
     offered_ = std::move(offered);
+    clear();
+}
+
+void SingleLineFontCache::clear()
+{
     loaded_.clear();
+    ++generation_;
 }
 
 const singleline::FontStore& SingleLineFontCache::fontFor(const QString& name)

@@ -3,6 +3,7 @@
 #include "singleline/FontList.h"
 
 #include <QString>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,6 +15,11 @@ class SingleLineFontSource {
 public:
     virtual ~SingleLineFontSource() = default;
     virtual const singleline::FontStore& fontFor(const QString& name) = 0;
+    // Whether a font handed out stays as it is until the generation
+    // changes: only then may what was drawn with it be kept.
+    virtual bool keeps(const singleline::FontStore& /*font*/) const { return false; }
+    // Grows whenever fonts handed out before may have changed.
+    virtual std::uint64_t generation() const { return 0; }
 };
 
 // The single-line fonts the objects use, each loaded once: a repaint never
@@ -27,9 +33,13 @@ public:
                         QString unknownName);
 
     const singleline::FontStore& fontFor(const QString& name) override;
+    // The store's font changes with the single-line page; the loaded ones
+    // only when forgotten.
+    bool keeps(const singleline::FontStore& font) const override { return &font != &storeFont_; }
+    std::uint64_t generation() const override { return generation_; }
 
     // Forgets the loaded fonts (font files may have been saved since).
-    void clear() { loaded_.clear(); }
+    void clear();
     void setOffered(std::vector<singleline::OfferedFont> offered);
     const std::vector<singleline::OfferedFont>& offered() const { return offered_; }
     // How many font files were read so far.
@@ -42,6 +52,7 @@ private:
     // nullptr: the name was looked up and is drawn in the store's font.
     std::map<QString, std::unique_ptr<singleline::FontStore>> loaded_;
     int loads_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace designer

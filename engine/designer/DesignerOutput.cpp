@@ -1,5 +1,6 @@
 #include "designer/DesignerOutput.h"
 
+#include "outline/ArcFit.h"
 #include "outline/GlyphWalker.h"
 #include "outline/PreviewSink.h"
 #include "singleline/SingleLineOutput.h"
@@ -16,6 +17,39 @@ namespace {
 // engine is not asked for them.
 constexpr double kMaxPixelHeight = 1 << 20;
 
+int wholePixel(double v)
+{
+    return std::isfinite(v) ? int(std::clamp(std::trunc(v), -1e9, 1e9)) : 0;
+}
+
+// The object's outline with its baseline start at the pixel. Lines wholly
+// inside the picture need no clipping.
+void drawPlaced(outline::PreviewSink& sink, const ObjectOutline& shape, int ox, int oy)
+{
+    const double left = shape.left + ox, top = shape.top + oy, right = shape.right + ox, bottom = shape.bottom + oy;
+    if (sink.outside(left, top, right, bottom))
+        return;
+    const bool inside = sink.inside(left, top, right, bottom);
+    auto draw = [&](const outline::PointD& from, const outline::PointD& to) {
+        const outline::PointD a{from.x + ox, from.y + oy};
+        const outline::PointD b{to.x + ox, to.y + oy};
+        if (inside)
+            sink.lineInside(a, b);
+        else
+            sink.line(a, b);
+    };
+    for (const ObjectOutline::Line& line : shape.lines)
+        draw(line.from, line.to);
+    for (const outline::ArcGeometry& arc : shape.arcs) {
+        outline::PointD points[100];
+        outline::screenArcPoints(arc, points);
+        for (int k = 0; k < 99; ++k)
+            draw(points[k], points[k + 1]);
+    }
+}
+
+} // namespace
+
 outline::GlyphSettings objectGlyph(const DesignerObject& object, int resolution, outline::EmitMode mode,
                                    outline::YRule yRule)
 {
@@ -29,25 +63,17 @@ outline::GlyphSettings objectGlyph(const DesignerObject& object, int resolution,
     return glyph;
 }
 
-double singleLineWidth(const singleline::FontStore& font, const QString& text, int charSpacing)
-{
-    double width = 0;
-    for (const QChar ch : text)
-        if (ch.unicode() >= singleline::FontStore::kFirstCode)
-            width += font.advance(ch.unicode()) + charSpacing / 100.0;
-    return width;
-}
-
-int wholePixel(double v)
-{
-    return std::isfinite(v) ? int(std::clamp(std::trunc(v), -1e9, 1e9)) : 0;
-}
-
-} // namespace
-
 void paintSheet(QImage& image, std::vector<DesignerObject>& objects, const DesignerView& view,
                 outline::FontEngineInterface& trueTypeFonts, SingleLineFontSource& singleLineFonts,
                 const DesignerSettings& settings, int travelX, int travelY)
+{
+    ObjectOutlineCache outlines;
+    paintSheet(image, objects, view, trueTypeFonts, singleLineFonts, settings, outlines, travelX, travelY);
+}
+
+void paintSheet(QImage& image, std::vector<DesignerObject>& objects, const DesignerView& view,
+                outline::FontEngineInterface& trueTypeFonts, SingleLineFontSource& singleLineFonts,
+                const DesignerSettings& settings, ObjectOutlineCache& outlines, int travelX, int travelY)
 {
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -57,9 +83,7 @@ void paintSheet(QImage& image, std::vector<DesignerObject>& objects, const Desig
     painter.drawLine(-view.scrollX, 0, -view.scrollX, image.height());
 
     outline::PreviewSink sink(painter, image.rect());
-    outline::OutlineOutput trueTypeOutput(sink, outline::previewOutputSettings(settings.trueType));
-    outline::OutlineOutput singleLineOutput(sink, singleline::previewOutputSettings(settings.singleLine));
-    outline::GlyphWalker walker(trueTypeFonts, trueTypeOutput);
+    outlines.beginPainting(settings, singleLineFonts);
     for (DesignerObject& object : objects) {
         const double res = view.pixelHeight(object);
         int ox = wholePixel(view.screenX(object.x));
@@ -69,22 +93,10 @@ void paintSheet(QImage& image, std::vector<DesignerObject>& objects, const Desig
             oy += travelY;
         }
         double width = 0;
-        if (!(std::abs(res) <= kMaxPixelHeight)) {
-            width = 0;
-        } else if (object.objectKind() == ObjectKind::SingleLine) {
-            const singleline::FontStore& font = singleLineFonts.fontFor(object.fontname);
-            width = singleLineWidth(font, object.text, settings.singleLine.charSpacing) * res;
-            singleline::runScreenLine(singleLineOutput, font, object.text, res, settings.singleLine.charSpacing,
-                                      ox, oy);
-        } else {
-            const outline::GlyphSettings glyph =
-                objectGlyph(object, int(res), outline::EmitMode::Screen, outline::YRule::Down);
-            trueTypeOutput.state.measureonly = true;
-            width = double(walker.CreateGlyph(object.text, glyph));
-            trueTypeOutput.state.measureonly = false;
-            trueTypeOutput.state.offsetx = ox;
-            trueTypeOutput.state.offsety = oy;
-            walker.CreateGlyph(object.text, glyph);
+        if (std::abs(res) <= kMaxPixelHeight) {
+            const ObjectOutline& shape = outlines.outlineOf(object, res, trueTypeFonts, singleLineFonts);
+            width = shape.width;
+            drawPlaced(sink, shape, ox, oy);
         }
         object.width = width;
         object.res = res;
@@ -93,6 +105,7 @@ void paintSheet(QImage& image, std::vector<DesignerObject>& objects, const Desig
             painter.drawRect(QRectF(QPointF(ox, oy - res), QPointF(ox + width, oy)));
         }
     }
+    outlines.endPainting();
 }
 
 int objectResolution(const DesignerObject& object, const DesignerSettings& settings)

@@ -2,6 +2,7 @@
 
 #include "designer/DesignerFonts.h"
 #include "designer/DesignerView.h"
+#include "designer/ObjectOutlines.h"
 #include "outline/FontEngineInterface.h"
 #include "outline/TrueTypeText.h"
 #include "singleline/SingleLineLayout.h"
@@ -14,22 +15,22 @@ class QImage;
 
 namespace designer {
 
-// The settings of the text pages the designer shares: the TrueType page's
-// output resolution, subdivision and arcs for TrueType objects, the
-// single-line page's for single-line objects (and its "Zeichenabstand:").
-struct DesignerSettings {
-    outline::TrueTypeSettings trueType;
-    singleline::SingleLineSettings singleLine;
-    bool noClosedPolylines = false;
-};
-
 // Paints the sheet: white, the axes, every object in its own font with its
 // baseline start at its screen origin; selected objects are shifted by the
 // mouse travel (while moving) and framed. Stores each object's laid-out
-// width and res for the hit test.
+// width and res for the hit test. Outlines are taken from the cache and
+// laid out only where it has none.
+void paintSheet(QImage& image, std::vector<DesignerObject>& objects, const DesignerView& view,
+                outline::FontEngineInterface& trueTypeFonts, SingleLineFontSource& singleLineFonts,
+                const DesignerSettings& settings, ObjectOutlineCache& outlines, int travelX = 0, int travelY = 0);
+// The same, every outline laid out afresh.
 void paintSheet(QImage& image, std::vector<DesignerObject>& objects, const DesignerView& view,
                 outline::FontEngineInterface& trueTypeFonts, SingleLineFontSource& singleLineFonts,
                 const DesignerSettings& settings, int travelX = 0, int travelY = 0);
+
+// The glyph settings of a TrueType object at a character height.
+outline::GlyphSettings objectGlyph(const DesignerObject& object, int resolution, outline::EmitMode mode,
+                                   outline::YRule yRule);
 
 // The whole arrangement as one DXF drawing: each object's baseline start at
 // (x / 100, −y / 100) drawing units, its characters fontheight units high;

@@ -43,6 +43,24 @@ void PreviewSink::drawArc(const ArcGeometry& arc)
         line(points[k], points[k + 1]);
 }
 
+bool PreviewSink::outside(double left, double top, double right, double bottom) const
+{
+    // A pixel of margin keeps the answer clear of the clipping's rounding.
+    return right < left_ - 1 || left > right_ + 1 || bottom < top_ - 1 || top > bottom_ + 1;
+}
+
+bool PreviewSink::inside(double left, double top, double right, double bottom) const
+{
+    return left >= left_ && right <= right_ && top >= top_ && bottom <= bottom_;
+}
+
+void PreviewSink::lineInside(PointD a, PointD b)
+{
+    pending_.emplace_back(pixel(a.x), pixel(a.y), pixel(b.x), pixel(b.y));
+    if (pending_.size() >= kBatch)
+        flush();
+}
+
 void PreviewSink::line(PointD a, PointD b)
 {
     // Liang–Barsky clipping against the area widened by two pixels.

@@ -25,9 +25,15 @@ public:
 
     void drawSegment(const ScreenPoint& from, const ScreenPoint& to) override;
     void drawArc(const ArcGeometry& arc) override;
+    // A line in pixels, clipped and then rounded as the segments are.
+    void line(PointD a, PointD b);
+    // The same for a line known to lie inside: clipping would not change it.
+    void lineInside(PointD a, PointD b);
+    // Whether everything within the box would be clipped away, or nothing.
+    bool outside(double left, double top, double right, double bottom) const;
+    bool inside(double left, double top, double right, double bottom) const;
 
 private:
-    void line(PointD a, PointD b);
 
     QPainter& painter_;
     // Lines are drawn in batches: one painter call per thousand lines.

@@ -29,6 +29,8 @@ struct TrueTypeSettings {
     bool arcs = true;            // "Kreisbögen erzeugen"
     bool fill = false;           // "Buchstaben mit Linien füllen (komplett ausfräsen)"
     bool rightToLeft = false;    // "Von Rechts nach Links schreiben"
+
+    bool operator==(const TrueTypeSettings&) const = default;
 };
 
 // The lines of a multi-line text box, as the box counts them (a final line

@@ -20,6 +20,8 @@ struct SingleLineSettings {
     bool arcs = true;            // "Kreisbögen erzeugen"
     bool linesForPoints = false; // "Punkte als kurze Linie ausgeben, anstatt Linie ohne Länge"
     double fontHeight = 2;       // "Schrifthöhe in der DXF Datei:"
+
+    bool operator==(const SingleLineSettings&) const = default;
 };
 
 // Width of a text line: A + B+C of every character of code 32 or above. The

@@ -1,12 +1,16 @@
 #include "designer/DesignerOutput.h"
 #include "designer/DesignerSheet.h"
+#include "outline/GlyphWalker.h"
+#include "outline/PreviewSink.h"
 #include "platform/font/FontEngine.h"
+#include "singleline/SingleLineOutput.h"
 
 #include "../singleline/Ezdxf.h"
 #include "TestSupport.h"
 #include "PlacedObject.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -50,6 +54,39 @@ Extent extent(const QJsonObject& file)
         }
     }
     return e;
+}
+
+// The sheet walked straight onto the picture, every glyph at its object's
+// screen origin, with nothing kept between paintings.
+QImage walkedSheet(QSize size, const std::vector<DesignerObject>& objects, const designer::DesignerView& view,
+                   outline::FontEngineInterface& trueTypeFonts, designer::SingleLineFontSource& singleLineFonts,
+                   const designer::DesignerSettings& settings)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawLine(0, -view.scrollY, image.width(), -view.scrollY);
+    painter.drawLine(-view.scrollX, 0, -view.scrollX, image.height());
+    outline::PreviewSink sink(painter, image.rect());
+    outline::OutlineOutput trueTypeOutput(sink, outline::previewOutputSettings(settings.trueType));
+    outline::OutlineOutput singleLineOutput(sink, singleline::previewOutputSettings(settings.singleLine));
+    outline::GlyphWalker walker(trueTypeFonts, trueTypeOutput);
+    for (const DesignerObject& object : objects) {
+        const double res = view.pixelHeight(object);
+        const int ox = int(std::trunc(view.screenX(object.x)));
+        const int oy = int(std::trunc(view.screenY(object.y)));
+        if (object.kind == 1) {
+            singleline::runScreenLine(singleLineOutput, singleLineFonts.fontFor(object.fontname), object.text, res,
+                                      settings.singleLine.charSpacing, ox, oy);
+        } else {
+            trueTypeOutput.state.offsetx = ox;
+            trueTypeOutput.state.offsety = oy;
+            walker.CreateGlyph(object.text, designer::objectGlyph(object, int(res), outline::EmitMode::Screen,
+                                                                  outline::YRule::Down));
+        }
+    }
+    return image;
 }
 
 class DesignerOutput : public ::testing::Test {
@@ -155,4 +192,91 @@ TEST_F(DesignerOutput, MixedSheetIsOneDrawing)
     const Extent e = extent(file);
     EXPECT_NEAR(e.minY, -5, 0.3); // "Ef" one unit high, baseline at −5
     EXPECT_GT(e.maxX, 3.5);        // "Cd" starts at x = 3
+}
+
+// Painting from kept outlines shows what laying every outline out afresh
+// shows, through every change the page makes between two paintings.
+TEST_F(DesignerOutput, KeptOutlinesPaintWhatFreshOnesPaint)
+{
+    const std::vector<singleline::OfferedFont> offered = shippedFonts();
+    auto loadStoreFont = [&](const char* name) {
+        ASSERT_EQ(singleline::loadOfferedFont(storeFont, offered[std::size_t(singleline::findOffered(offered, name))],
+                                              "Unbekannt")
+                      .status,
+                  singleline::FontChoiceResult::Status::Loaded);
+    };
+    loadStoreFont("Arial");
+    DesignerObject bold = placedObject(0, "Liberation Sans", "Bold Ag", 1.5, 0, -300);
+    bold.bold = true;
+    DesignerObject italic = placedObject(0, "DejaVu Serif", "Kursiv (q)", 1, 400, -100);
+    italic.italic = true;
+    designer::DesignerSheet sheet;
+    // On the default view: one object cut by the right edge, one by the top.
+    sheet.replaceAll({bold, italic, placedObject(1, "Hershey Script Complex", "Schreibschrift", 1, 0, 0),
+                      placedObject(1, "Arial", "Arial 0123", 2, 300, 150),
+                      placedObject(1, "Not installed", "Store font", 1, -50, -450),
+                      placedObject(0, "Liberation Mono", "far off", 1, 90000, 90000)});
+    designer::DesignerView view;
+    designer::ObjectOutlineCache outlines;
+    QImage kept(900, 700, QImage::Format_RGB32);
+    QImage fresh(kept.size(), kept.format());
+    auto compare = [&](const char* step, int travelX = 0, int travelY = 0) {
+        std::vector<DesignerObject>& keptObjects = sheet.measuredObjects();
+        std::vector<DesignerObject> freshObjects = keptObjects;
+        designer::paintSheet(kept, keptObjects, view, trueTypeFonts, cache, settings, outlines, travelX, travelY);
+        designer::paintSheet(fresh, freshObjects, view, trueTypeFonts, cache, settings, travelX, travelY);
+        EXPECT_TRUE(kept == fresh) << step;
+        EXPECT_EQ(keptObjects, freshObjects) << step;
+        if (travelX == 0 && travelY == 0) {
+            const QImage walked = walkedSheet(kept.size(), keptObjects, view, trueTypeFonts, cache, settings);
+            int differing = 0;
+            for (int y = 0; y < kept.height(); ++y)
+                for (int x = 0; x < kept.width(); ++x)
+                    differing += kept.pixel(x, y) != walked.pixel(x, y);
+            EXPECT_EQ(differing, 0) << step;
+        }
+        EXPECT_GT(inkBox(kept, kept.rect()).width(), 200) << step;
+    };
+    compare("first painting");
+    const std::int64_t firstLayouts = outlines.layouts();
+    compare("the same again");
+    // Only the object in the store's font, which the single-line page may
+    // change at any time, is laid out again.
+    EXPECT_EQ(outlines.layouts(), firstLayouts + 1);
+
+    const designer::DesignerView atFull = view;
+    ASSERT_EQ(sheet.selectAt(view, 110, 150), 1);
+    compare("moving", 37, -21);
+    sheet.moveSelected(view, 37, -21);
+    compare("moved");
+
+    DesignerObject changed = sheet.objects()[2];
+    changed.text = "Geändert";
+    changed.fontname = "Hershey Sans";
+    sheet.edit(2, changed);
+    compare("edited");
+    sheet.undo();
+    compare("undone");
+
+    view.zoom = 170;
+    compare("zoomed in");
+    EXPECT_GT(outlines.arcCount(), 0u); // large enough for the screen's arcs
+    view.scrollX = 130;
+    view.scrollY = -260;
+    compare("scrolled, objects cut by the edges");
+    view = atFull;
+    view.zoom = 35;
+    compare("zoomed out");
+
+    settings.trueType.arcs = false;
+    settings.singleLine.charSpacing = 40;
+    settings.singleLine.subdivision = 1;
+    compare("settings of the text pages changed");
+
+    loadStoreFont("Hershey Sans");
+    compare("the store's font changed");
+    cache.clear();
+    compare("font files read again");
+    // What no object asks for any more is not kept.
+    EXPECT_LE(outlines.size(), sheet.objects().size());
 }

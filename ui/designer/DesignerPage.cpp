@@ -204,7 +204,7 @@ void DesignerPage::paintSheet(QImage& image)
 {
     const QPoint travel = moving_ ? moveCurrent_ - moveStart_ : QPoint();
     designer::paintSheet(image, sheet_.measuredObjects(), view(), links_.trueTypeFonts, *fonts_, links_.settings(),
-                         travel.x(), travel.y());
+                         outlines_, travel.x(), travel.y());
 }
 
 void DesignerPage::edited()

@@ -105,6 +105,8 @@ private:
     DesignerLinks links_;
     designer::DesignerSheet sheet_;
     std::unique_ptr<designer::SingleLineFontCache> fonts_;
+    // Repaints while scrolling and moving only place the kept outlines.
+    designer::ObjectOutlineCache outlines_;
     AddTextDialog* addTextDialog_ = nullptr;
     SingleLineTextDialog* singleLineTextDialog_ = nullptr;
     bool moving_ = false;
