@@ -108,7 +108,7 @@ void BackplotPath::fill(BackplotSegment& s, const Item& item) const
 
 void BackplotPath::arcPoint(const ArcItem& arc, qint64 k, BackplotSegment& s) const
 {
-    const ArcShape& a = arc.shape;
+    const ArcSweep& a = arc.shape;
     const double n = double(a.intervals);
     const double angle = a.a0 + double(k) * (a.a1 - a.a0) / n;
     const double p = a.cp + a.radius * std::cos(angle);
@@ -139,7 +139,7 @@ BackplotPath::ArcModel::ArcModel(const BackplotPath& path, const Item& item)
 
 void BackplotPath::ArcModel::point(double co, double si, double h, double m[3]) const
 {
-    const ArcShape& a = arc_.shape;
+    const ArcSweep& a = arc_.shape;
     const double p = a.cp + a.radius * co;
     const double q = a.cq + a.radius * si;
     double x, y, z;
@@ -169,7 +169,7 @@ void BackplotPath::summarizeArc(const Item& item, bool withExtents, ArcSummary& 
 {
     constexpr double kPi = 3.14159265358979323846;
     const ArcItem& arc = arcs_[std::size_t(item.arc)];
-    const ArcShape& a = arc.shape;
+    const ArcSweep& a = arc.shape;
     const qint64 n = a.intervals;
     const double dn = double(n);
     out.count = n + 1;
@@ -338,10 +338,8 @@ void BackplotPath::shift(const double delta[9])
 
 std::size_t BackplotPath::memoryBytes() const
 {
-    return items_.capacity() * sizeof(Item) + starts_.capacity() * sizeof(qint64)
-           + runAttrs_.capacity() * sizeof(std::uint32_t)
-           + attrs_.capacity() * sizeof(Attributes) + arcs_.capacity() * sizeof(ArcItem)
-           + transforms_.capacity() * sizeof(LineTransform);
+    return items_.capacityBytes() + starts_.capacityBytes() + runAttrs_.capacityBytes() + attrs_.capacityBytes()
+           + arcs_.capacityBytes() + transforms_.capacity() * sizeof(LineTransform);
 }
 
 void modelPoint(const BackplotSegment& s, double& x, double& y, double& z)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SegmentedVector.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -45,10 +47,12 @@ struct LineTransform {
 // An arc as ArcTo draws it: intervals + 1 points at angle a0 + k·(a1 − a0) /
 // intervals around (cp, cq) in the plane pair, the third axis moving from h0
 // by hd·k / intervals. Plane 17: (X, Y, Z), 18: (X, Z, Y), 19: (Y, Z, X).
-struct ArcShape {
+struct ArcSweep {
     int plane = 17;
     double cp = 0, cq = 0, radius = 0, a0 = 0, a1 = 0, h0 = 0, hd = 0;
     qint64 intervals = 99;
+};
+struct ArcShape : ArcSweep {
     double end[9] = {}; // A B C U V W of every point come from here
 };
 
@@ -61,12 +65,12 @@ public:
     struct Attributes {
         qint64 textStart = -1;
         qint64 textEnd = -1;
-        quint32 penColor = 0;
-        PenStyle penStyle = PenStyle::Solid;
-        bool visible = true;
         // The feed of the block's moves in units of the records per minute;
         // with inverseTime each move takes 1 / feed minutes. 0: not known.
         double feed = 0;
+        quint32 penColor = 0;
+        PenStyle penStyle = PenStyle::Solid;
+        bool visible = true;
         bool inverseTime = false;
         bool operator==(const Attributes& o) const
         {
@@ -149,8 +153,10 @@ private:
         std::uint32_t attr;
         std::int32_t arc; // −1: a point
     };
+    // The end point of an arc is its item's point, which scaling and
+    // shifting keep up to date.
     struct ArcItem {
-        ArcShape shape;
+        ArcSweep shape;
         std::uint32_t transform;
         double mul = 1, div = 1, dx = 0, dy = 0, dz = 0;
     };
@@ -202,14 +208,15 @@ private:
     template <class F>
     void arcMapped(const Item& item, const double (&map)[4][2], qint64 k, F& f) const;
 
-    std::vector<Item> items_;
-    std::vector<qint64> starts_;
+    // Segmented: a path of millions of records grows without copying them.
+    SegmentedVector<Item> items_;
+    SegmentedVector<qint64> starts_;
     // The attribute index of every item once more, packed: a redraw walks
     // it for every record and should not pull the items' points through
     // the cache to get there.
-    std::vector<std::uint32_t> runAttrs_;
-    std::vector<Attributes> attrs_;
-    std::vector<ArcItem> arcs_;
+    SegmentedVector<std::uint32_t> runAttrs_;
+    SegmentedVector<Attributes> attrs_;
+    SegmentedVector<ArcItem> arcs_;
     std::vector<LineTransform> transforms_;
     qint64 total_ = 0;
     quint64 revision_ = 0;
@@ -256,7 +263,7 @@ template <class F>
 void BackplotPath::arcMapped(const Item& item, const double (&map)[4][2], qint64 k, F& f) const
 {
     const ArcItem& arc = arcs_[std::size_t(item.arc)];
-    const ArcShape& a = arc.shape;
+    const ArcSweep& a = arc.shape;
     const double n = double(a.intervals);
     const ArcModel model(*this, item);
     // The point of the arc for a cosine, a sine and a height, in the same
@@ -315,15 +322,15 @@ void BackplotPath::forEachPiece(P&& point, A&& arc, E&& withExtents) const
 {
     BackplotSegment s;
     ArcSummary summary;
-    for (const Item& item : items_) {
+    items_.forEach([&](const Item& item) {
         if (item.arc < 0) {
             fill(s, item);
             point(static_cast<const BackplotSegment&>(s));
-            continue;
+            return;
         }
         summarizeArc(item, withExtents(attrs_[item.attr]), summary);
         arc(static_cast<const ArcSummary&>(summary));
-    }
+    });
 }
 
 template <class F>
