@@ -101,6 +101,7 @@ const DxfWalkList* DxfScreenCache::list(const DxfScene& scene, int tab)
 void DxfScreenCache::clear()
 {
     texts.clear();
+    thinLines = {};
     list_ = DxfWalkList();
     scene_ = nullptr;
     tab_ = -1;
@@ -150,8 +151,10 @@ bool DxfScreenCache::follow(const DxfScene& scene, int tab, const std::vector<in
     return true;
 }
 
-DxfPainterSink::DxfPainterSink(QPainter& painter, const DxfView& view, DxfTextCache* texts)
-    : painter_(painter), texts_(texts ? texts : &ownTexts_), view_(view), thin_(DxfThinLines::forPainter(painter)),
+DxfPainterSink::DxfPainterSink(QPainter& painter, const DxfView& view, DxfTextCache* texts,
+                               DxfThinLines::Store* thinLines)
+    : painter_(painter), texts_(texts ? texts : &ownTexts_), view_(view),
+      thin_(DxfThinLines::forPainter(painter, thinLines)),
       font_(QStringLiteral("Arial"))
 {
     const double border = 50 * 100 / view_.zoom;
@@ -187,6 +190,8 @@ void DxfPainterSink::drawBatch(std::vector<QLineF>& lines, const QPen& pen)
 
 void DxfPainterSink::flush()
 {
+    if (thin_)
+        thin_->flush();
     drawBatch(lines_, linesPen_);
     if (!faint_.empty())
         drawBatch(faint_, QPen(faintColor_, faintWidth_, Qt::SolidLine, Qt::FlatCap));
@@ -474,7 +479,7 @@ DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const Dxf
     painter.setRenderHint(QPainter::Antialiasing, true);
     DxfWalkReport report;
     {
-        DxfPainterSink sink(painter, view, cache ? &cache->texts : nullptr);
+        DxfPainterSink sink(painter, view, cache ? &cache->texts : nullptr, cache ? &cache->thinLines : nullptr);
         sink.setFaintTexts(o.dotPixels > 0 ? 1.5 : 0);
         DxfWalkOptions w;
         w.tab = o.tab;

@@ -36,6 +36,7 @@ private:
 class DxfScreenCache {
 public:
     DxfTextCache texts;
+    DxfThinLines::Store thinLines;
     // The list of scene's tab, null when the drawing is too large for one.
     const DxfWalkList* list(const DxfScene& scene, int tab);
     void clear();
@@ -68,7 +69,8 @@ private:
 // printer share it.
 class DxfPainterSink : public DxfSink {
 public:
-    DxfPainterSink(QPainter& painter, const DxfView& view, DxfTextCache* texts = nullptr);
+    DxfPainterSink(QPainter& painter, const DxfView& view, DxfTextCache* texts = nullptr,
+                   DxfThinLines::Store* thinLines = nullptr);
     ~DxfPainterSink() override;
 
     bool visible(const DxfBox& box) const override;

@@ -61,7 +61,8 @@ private:
     void outline(const DxfShape& s, const Placement& at, const DxfPen& pen, QRgb color);
     void texts(const DxfShape& s, const Placement& at, QRgb color);
     void arrow(double tipx, double tipy, double towardx, double towardy, const Placement& at, const DxfPen& pen);
-    void addArc(const DxfSeg& seg, const Placement& at, DxfPolyPath& path) const;
+    // The arc of seg, which starts where from ends.
+    void addArc(const DxfSeg& from, const DxfSeg& seg, const Placement& at, DxfPolyPath& path) const;
     bool style(const DxfShape& s, int i, const Placement& at, DxfPen& pen, QRgb& color) const;
 
     const DxfScene& scene_;
@@ -267,20 +268,55 @@ void Walk::insert(const DxfShape& s, const Placement& at, int depth)
     }
 }
 
-void Walk::addArc(const DxfSeg& seg, const Placement& at, DxfPolyPath& path) const
+// cos and sin of a turn: up to a quarter the series to the 14th and 15th
+// power, exact to 1e-10 there and several times cheaper than the library's
+// two calls.
+void turnOf(double a, double& c, double& s)
+{
+    if (std::abs(a) > kPi) {
+        c = std::cos(a);
+        s = std::sin(a);
+        return;
+    }
+    if (std::abs(a) > kPi / 2) {
+        // Twice the half turn.
+        double hc = 0, hs = 0;
+        turnOf(a / 2, hc, hs);
+        c = hc * hc - hs * hs;
+        s = 2 * hs * hc;
+        return;
+    }
+    const double a2 = a * a;
+    c = 1 + a2 * (-1.0 / 2 + a2 * (1.0 / 24 + a2 * (-1.0 / 720 + a2 * (1.0 / 40320 + a2 * (-1.0 / 3628800 +
+        a2 * (1.0 / 479001600 + a2 * (-1.0 / 87178291200.0)))))));
+    s = a * (1 + a2 * (-1.0 / 6 + a2 * (1.0 / 120 + a2 * (-1.0 / 5040 + a2 * (1.0 / 362880 + a2 * (-1.0 / 39916800 +
+        a2 * (1.0 / 6227020800.0 + a2 * (-1.0 / 1307674368000.0))))))));
+}
+
+void Walk::addArc(const DxfSeg& from, const DxfSeg& seg, const Placement& at, DxfPolyPath& path) const
 {
     const double rpx = seg.radius * at.zoom / 100;
     const double tolerance = o_.arcTolerance > 0 ? o_.arcTolerance : 0.2;
     int n = 1;
     if (rpx > tolerance) {
-        const double step = 2 * std::acos(std::max(-1.0, 1 - tolerance / rpx));
-        n = int(std::ceil(std::abs(seg.sweep) / std::max(step, 1e-3)));
+        // Half the turn of a piece whose middle lies tolerance inside the
+        // arc, acos(1 − x); its series where x is small.
+        const double x = tolerance / rpx;
+        const double half = x < 0.5 ? std::sqrt(2 * x) * (1 + x * (1.0 / 12 + x * (3.0 / 160 + x * (5.0 / 896 +
+                                                                    x * 35.0 / 18432))))
+                                    : std::acos(std::max(-1.0, 1 - x));
+        n = int(std::ceil(std::abs(seg.sweep) / std::max(2 * half, 1e-3)));
     }
     n = std::clamp(n, 2, 512);
-    // Each point is the one before turned by the step: two trigonometric
-    // calls per arc instead of two per point.
-    const double c = std::cos(seg.sweep / n), s = std::sin(seg.sweep / n);
-    double dx = seg.radius * std::cos(seg.start), dy = seg.radius * std::sin(seg.start);
+    // Each point is the one before turned by the step.
+    double c = 0, s = 0;
+    turnOf(seg.sweep / n, c, s);
+    double dx = from.x - seg.cx, dy = from.y - seg.cy;
+    const double r2 = seg.radius * seg.radius;
+    if (!(std::abs(dx * dx + dy * dy - r2) <= 1e-9 * std::max(1.0, r2))) {
+        dx = seg.radius * std::cos(seg.start);
+        dy = seg.radius * std::sin(seg.start);
+    }
     for (int k = 1; k < n; ++k) {
         const double nx = dx * c - dy * s;
         dy = dx * s + dy * c;
@@ -304,12 +340,13 @@ void Walk::outline(const DxfShape& s, const Placement& at, const DxfPen& pen, QR
     const bool widths = std::any_of(s.segs.begin(), s.segs.end(), [](const DxfSeg& g) { return g.width >= 0; });
     if (!widths || fill != DxfFill::None) {
         path_.clear();
-        for (const DxfSeg& seg : s.segs) {
+        for (std::size_t k = 0; k < s.segs.size(); ++k) {
+            const DxfSeg& seg = s.segs[k];
             if (seg.move || path_.points.empty()) {
                 path_.starts.push_back(int(path_.points.size()));
                 addPoint(path_, at.t, seg.x, seg.y);
             } else if (seg.radius > 0) {
-                addArc(seg, at, path_);
+                addArc(s.segs[k - 1], seg, at, path_);
             } else {
                 addPoint(path_, at.t, seg.x, seg.y);
             }
@@ -328,7 +365,7 @@ void Walk::outline(const DxfShape& s, const Placement& at, const DxfPen& pen, QR
             path_.starts.push_back(0);
             addPoint(path_, at.t, from.x, from.y);
             if (seg.radius > 0)
-                addArc(seg, at, path_);
+                addArc(from, seg, at, path_);
             else
                 addPoint(path_, at.t, seg.x, seg.y);
             wide.width = from.width >= 0 ? std::max(1.0, from.width * at.zoom / 100) : pen.width;
@@ -405,18 +442,13 @@ void Walk::arrow(double tipx, double tipy, double towardx, double towardy, const
 
 void Walk::texts(const DxfShape& s, const Placement& at, QRgb color)
 {
-    const QStringList lines = s.text.split(QStringLiteral("\\P"));
-    const double rotation = s.rotation + at.t.planeAngle();
+    const double rotation = s.rotation + (at.t.m[4] == 0 && at.t.m[0] > 0 ? 0.0 : at.t.planeAngle());
     const double heightPx = std::max(1.0, std::round(std::abs(s.height) * at.zoom / 100));
-    // One line height down along the rotation, in the entity's own space.
-    const double downx = std::sin(s.rotation * kDeg) * s.height;
-    const double downy = -std::cos(s.rotation * kDeg) * s.height;
-    for (int k = 0; k < lines.size(); ++k) {
-        if (lines[k].isEmpty())
-            continue;
+    auto line = [&](const QString& text, double x, double y) {
+        if (text.isEmpty())
+            return;
         DxfTextRun run;
-        run.text = lines[k];
-        double x = s.textx + k * downx, y = s.texty + k * downy;
+        run.text = text;
         at.t.apply(x, y);
         run.x = x;
         run.y = y;
@@ -426,7 +458,17 @@ void Walk::texts(const DxfShape& s, const Placement& at, QRgb color)
         run.top = s.mtext;
         run.color = color;
         sink_.drawText(run);
+    };
+    if (!s.text.contains(QLatin1String("\\P"))) {
+        line(s.text, s.textx, s.texty); // shares the text, no copy
+        return;
     }
+    const QStringList lines = s.text.split(QStringLiteral("\\P"));
+    // One line height down along the rotation, in the entity's own space.
+    const double downx = std::sin(s.rotation * kDeg) * s.height;
+    const double downy = -std::cos(s.rotation * kDeg) * s.height;
+    for (int k = 0; k < lines.size(); ++k)
+        line(lines[k], s.textx + k * downx, s.texty + k * downy);
 }
 
 void Walk::viewport(const DxfShape& s, const Placement& at)
