@@ -212,7 +212,7 @@ bool DxfScene::refresh(const std::vector<int>& entities, const std::function<voi
         if (i < 0 || std::size_t(i) >= shapes_.size() || std::size_t(i) >= polys.size() || polys[std::size_t(i)].block >= 0)
             return false;
     }
-    tpoly p, full;
+    tpoly p;
     for (int i : entities) {
         DxfShape& s = shapes_[std::size_t(i)];
         const int insert = s.insert, viewport = s.viewport;
@@ -221,10 +221,8 @@ bool DxfScene::refresh(const std::vector<int>& entities, const std::function<voi
         // refreshed entity is bit for bit what a full re-read gives.
         drawing_->outline(i, p);
         buildShape(i, p, s);
-        if (read) {
-            drawing_->poly(i, full);
-            read(i, full);
-        }
+        if (read)
+            read(i, p);
         if (p.nonFinitePoints)
             s.box.nonFinite = true;
         // The references keep their slots.

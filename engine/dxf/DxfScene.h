@@ -128,8 +128,8 @@ public:
     // only (the index unchanged). False, with nothing done, when one of them
     // belongs to a block, whose bounds would change too, or when the scene
     // keeps only blocks.
-    // read, when given, sees each entity as it was read for its shape, so
-    // that other views of it need not read it again.
+    // read, when given, sees each entity as it was read for its shape
+    // (DxfDrawing::outline), so that other views of it need not read it again.
     bool refresh(const std::vector<int>& entities, const std::function<void(int, const tpoly&)>& read = {});
 
     const DxfDrawing* drawing() const { return drawing_; }

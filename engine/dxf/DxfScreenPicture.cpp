@@ -1,7 +1,6 @@
 #include "dxf/DxfScreenPicture.h"
 
 #include <QPainter>
-#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -286,15 +285,18 @@ void DxfScreenPicture::paintTiles(const DxfScene& scene)
             part_.items.push_back(item);
     }
     const std::vector<QRect> rects = dirty_.rects();
-    QRegion region;
-    region.setRects(rects.data(), int(rects.size()));
+    QRect bounds;
+    for (const QRect& r : rects)
+        bounds |= r;
     if (scratch_.size() != image_.size() || scratch_.format() != image_.format())
         scratch_ = QImage(image_.size(), image_.format());
     scratch_.setDevicePixelRatio(ratio_);
     std::memcpy(scratch_.bits(), image_.constBits(), std::size_t(image_.sizeInBytes()));
     {
         QPainter p(&scratch_);
-        p.setClipRegion(region);
+        // Drawing clipped to a rectangle is quicker than to a region; what
+        // lands outside the marked tiles is not taken anyway.
+        p.setClipRect(bounds);
         dxfPaintScreen(p, scene, view_, options_, &cache_, &part_);
     }
     // Only the marked tiles are taken, whatever else the painting touched.

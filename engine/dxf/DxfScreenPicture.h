@@ -10,7 +10,7 @@
 // Square tiles of the screen marked for drawing again.
 class DxfDirtyTiles {
 public:
-    static constexpr int kTile = 16; // pixels
+    static constexpr int kTile = 8; // pixels
 
     // An empty mark over a screen of width × height pixels.
     void reset(int width, int height);

@@ -150,7 +150,7 @@ void DxfEditor::refresh(const std::vector<int>& entities)
         tpoly p;
         for (int i : entities) {
             if (i >= 0 && i < index_.size()) {
-                d_.poly(i, p);
+                d_.outline(i, p);
                 index_.attach(i, p);
             }
         }

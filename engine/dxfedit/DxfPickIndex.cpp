@@ -83,11 +83,11 @@ void DxfPickIndex::build(const DxfDrawing& d)
     const int n = d.index().anzpoly();
     boxes_.resize(std::size_t(n));
     inLarge_.assign(std::size_t(n), 0);
-    DxfTabPoints t;
+    tpoly poly;
     DxfBox all;
     for (int i = 0; i < n; ++i) {
-        t.read(d, i);
-        boxes_[std::size_t(i)] = boxOf(t.poly);
+        d.outline(i, poly);
+        boxes_[std::size_t(i)] = boxOf(poly);
         all.add(boxes_[std::size_t(i)]);
     }
     // About one entity per cell; the grid covers the drawing's extents and
@@ -152,7 +152,7 @@ void DxfPickIndex::update(const DxfDrawing& d, const std::vector<int>& entities)
     for (int i : entities) {
         if (i < 0 || i >= size())
             continue;
-        d.poly(i, poly);
+        d.outline(i, poly);
         attach(i, poly);
     }
 }

@@ -18,10 +18,10 @@ struct DxfTabPoints {
 };
 
 // A grid over the boxes of every entity's points, so that a click asks only
-// the entities near it. The boxes are exact (every point, grips and snap
-// points included), so the entities a query leaves out are exactly those
-// that no test within the box could hit: the result of a pick is that of a
-// walk over the whole list.
+// the entities near it. The boxes hold every point, grips and snap points
+// (an arc's points by the extremes of its circle it sweeps), so the entities
+// a query leaves out are only those that no test within the box could hit:
+// the result of a pick is that of a walk over the whole list.
 class DxfPickIndex {
 public:
     void clear();
@@ -30,7 +30,7 @@ public:
     // After edits that changed only these entities' values.
     void update(const DxfDrawing& d, const std::vector<int>& entities);
     // The same in two steps, for entities read elsewhere: detach them all,
-    // then attach each as read.
+    // then attach each as read (DxfDrawing::outline).
     void detach(const std::vector<int>& entities);
     void attach(int i, const tpoly& poly);
 

@@ -171,16 +171,17 @@ TEST(DxfScreenPicture, TilesTellWhatTheyCover)
     DxfDirtyTiles t;
     t.reset(100, 50);
     EXPECT_FALSE(t.any());
-    t.mark(QRect(20, 20, 3, 3)); // the tile (1, 1)
+    constexpr int k = DxfDirtyTiles::kTile;
+    t.mark(QRect(k + 2, k + 2, 3, 3)); // the tile (1, 1)
     EXPECT_TRUE(t.any());
-    EXPECT_TRUE(t.touches(QRect(31, 31, 5, 5)));
-    EXPECT_FALSE(t.touches(QRect(40, 0, 50, 50)));
+    EXPECT_TRUE(t.touches(QRect(2 * k - 1, 2 * k - 1, 5, 5)));
+    EXPECT_FALSE(t.touches(QRect(2 * k, 0, 50, 50)));
     EXPECT_FALSE(t.touches(QRect(-50, -50, 20, 20)));
-    t.mark(QRect(-500, 40, 2000, 5)); // clipped to the screen
-    EXPECT_TRUE(t.touches(QRect(90, 45, 1, 1)));
-    EXPECT_FALSE(t.touches(QRect(90, 49, 1, 1)));
+    t.mark(QRect(-500, 3 * k, 2000, 2)); // clipped to the screen
+    EXPECT_TRUE(t.touches(QRect(90, 3 * k + k / 2, 1, 1)));
+    EXPECT_FALSE(t.touches(QRect(90, 4 * k, 1, 1)));
     const std::vector<QRect> rects = t.rects();
     ASSERT_EQ(rects.size(), 2u);
-    EXPECT_EQ(rects[0], QRect(16, 16, 16, 16));
-    EXPECT_EQ(rects[1], QRect(0, 32, 100, 16));
+    EXPECT_EQ(rects[0], QRect(k, k, k, k));
+    EXPECT_EQ(rects[1], QRect(0, 3 * k, 100, k));
 }
