@@ -1,32 +1,46 @@
 #include "dxf/DxfText.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
 
-// Counts the lines setBytes will make, so the line list is allocated once.
-std::size_t countLines(const char* p, const char* end)
+// Calls f(p) for every CR and LF in [p, end), in order, eight bytes at a time.
+template <class F>
+void forEachBreak(const char* p, const char* end, F&& f)
 {
-    std::size_t n = 0;
-    while (p < end) {
-        const void* nl = std::memchr(p, '\n', std::size_t(end - p));
-        const char* stop = nl ? static_cast<const char*>(nl) : end;
-        // Lone CRs inside the piece end lines too.
-        for (const char* q = p; q < stop;) {
-            const void* cr = std::memchr(q, '\r', std::size_t(stop - q));
-            if (!cr)
-                break;
-            const char* c = static_cast<const char*>(cr);
-            if (c + 1 < stop || !nl)
-                ++n;
-            q = c + 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        // The high bit set in exactly those bytes of v that are zero.
+        auto zeroBytes = [](std::uint64_t v) { return ~(((v & kLow7) + kLow7) | v | kLow7); };
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            std::uint64_t m = zeroBytes(w ^ (kOnes * '\n')) | zeroBytes(w ^ (kOnes * '\r'));
+            for (; m != 0; m &= m - 1)
+                f(p + std::countr_zero(m) / 8);
         }
-        ++n;
-        if (!nl)
-            break;
-        p = stop + 1;
     }
-    return n;
+    for (; p < end; ++p) {
+        if (*p == '\n' || *p == '\r')
+            f(p);
+    }
+}
+
+// Calls line(first byte) for every line of [start, end): lines end with
+// CR LF, LF or a lone CR; a last line without an end counts.
+template <class F>
+void forEachLine(const char* start, const char* end, F&& line)
+{
+    const char* from = start;
+    forEachBreak(start, end, [&](const char* p) {
+        if (*p == '\r' && p + 1 < end && p[1] == '\n')
+            return; // its LF ends the line
+        line(from);
+        from = p + 1;
+    });
+    if (from < end)
+        line(from);
 }
 
 } // namespace
@@ -49,37 +63,11 @@ bool DxfText::setBytes(QByteArray bytes)
     file_ = std::move(bytes);
     base_ = file_.constData();
     end_ = base_ + file_.size();
-    const char* const start = base_;
-    const char* const end = end_;
-    refs_.reserve(countLines(start, end));
-
-    auto add = [&](const char* from, const char*) { refs_.push_back(std::uint32_t(from - start)); };
-
-    const char* p = start;
-    while (p < end) {
-        const void* nl = std::memchr(p, '\n', std::size_t(end - p));
-        const char* stop = nl ? static_cast<const char*>(nl) : end;
-        const char* lineStart = p;
-        for (const char* q = p; q < stop;) {
-            const void* cr = std::memchr(q, '\r', std::size_t(stop - q));
-            if (!cr)
-                break;
-            const char* c = static_cast<const char*>(cr);
-            if (c + 1 < stop || !nl) {
-                add(lineStart, c);
-                lineStart = c + 1;
-            }
-            q = c + 1;
-        }
-        const char* lineEnd = stop;
-        if (nl && lineEnd > lineStart && lineEnd[-1] == '\r')
-            --lineEnd;
-        if (nl || lineStart < stop)
-            add(lineStart, lineEnd);
-        if (!nl)
-            break;
-        p = stop + 1;
-    }
+    // Counted first, so the line list is allocated once.
+    std::size_t lines = 0;
+    forEachLine(base_, end_, [&](const char*) { ++lines; });
+    refs_.reserve(lines);
+    forEachLine(base_, end_, [&](const char* from) { refs_.push_back(std::uint32_t(from - base_)); });
     return true;
 }
 

@@ -200,6 +200,8 @@ bool Walk::draw(int i, const Placement& at, const DxfBox& box)
     if (!style(s, i, at, pen, color))
         return false;
     sink_.beginEntity(i, at.t);
+    if (!sink_.draws())
+        return true;
     const bool text = s.kind == DxfKind::Text || s.kind == DxfKind::MText;
     if (o_.dotPixels > 0 && !text && pen.width <= 1 && box.valid &&
         (box.maxx - box.minx) * o_.zoom / 100 <= o_.dotPixels && (box.maxy - box.miny) * o_.zoom / 100 <= o_.dotPixels) {

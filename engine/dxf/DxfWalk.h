@@ -75,6 +75,9 @@ public:
     // Called before each entity is drawn, with the map from the entity's
     // own space into the sink's space (for writers that follow the walk).
     virtual void beginEntity(int /*index*/, const DxfTransform& /*placement*/) {}
+    // False for a writer that only follows the walk through beginEntity:
+    // no paths, points or texts are then made for it.
+    virtual bool draws() const { return true; }
 };
 
 struct DxfWalkOptions {

@@ -32,6 +32,7 @@ public:
     void pushClip(const DxfPolyPath&) override {}
     void popClip() override {}
     void beginEntity(int index, const DxfTransform& placement) override;
+    bool draws() const override { return false; }
 
 private:
     DxfXY placed(double x, double y) const

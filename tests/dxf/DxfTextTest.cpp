@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -27,6 +28,37 @@ TEST(DxfText, SplitsEveryCommonLineEnd)
     EXPECT_EQ(split(""), L{});
     EXPECT_EQ(split("\n"), L{""});
     EXPECT_EQ(split("x"), L{"x"});
+}
+
+// Line ends are found eight bytes at a time: every end at every place of a
+// word, a CR LF split between two words, and the bytes after the last word.
+TEST(DxfText, FindsLineEndsAtEveryPlaceOfALongText)
+{
+    const char* const pieces[] = {"a", "bc", "12345678", "\r\n", "\n", "\r", "  0", "\xE4\x80"};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 50; ++round) {
+        QByteArray bytes;
+        const int n = int(rng() % 60);
+        for (int k = 0; k < n; ++k)
+            bytes += pieces[rng() % std::size(pieces)];
+        // One byte at a time: an LF, a CR before no LF, or the end close a line.
+        QList<QByteArray> expected;
+        QByteArray line;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                continue;
+            if (c == '\n' || c == '\r') {
+                expected.append(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        if (!line.isEmpty())
+            expected.append(line);
+        EXPECT_EQ(split(bytes), expected) << bytes.toPercentEncoding().toStdString();
+    }
 }
 
 TEST(DxfText, EditsKeepOrderAndSaveWithCrLf)
