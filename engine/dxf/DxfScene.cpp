@@ -70,6 +70,56 @@ void addTextBox(DxfShape& s)
     }
 }
 
+// The box of a computed run's points (first and last already computed): of
+// its ends and, where its angle
+// passes a quarter turn, the two points either side of it, which are the
+// only ones that can be outermost. The points are those the full record
+// read gives.
+void addRunBox(DxfBox& box, const Tmypoi& proto, double radius, int n, const Tmypoi& first, const Tmypoi& last,
+               double bx, double by)
+{
+    auto add = [&](int k) {
+        const Tmypoi q = DxfPointList::arcPoint(proto, radius, n, std::clamp(k, 0, n - 1));
+        box.add(q.x - bx, q.y - by);
+    };
+    const double step = (proto.winkel2 - proto.winkel1) / (n - 1);
+    const double perTurn = 2 * kPi / std::abs(step); // points a whole turn
+    if (n <= 16 || !std::isfinite(step) || !(perTurn >= 4) || !(std::abs(proto.winkel1) < 1000)) {
+        for (int k = 0; k < n; ++k)
+            add(k);
+        return;
+    }
+    box.add(first.x - bx, first.y - by);
+    box.add(last.x - bx, last.y - by);
+    // A point a small turn d past quarter q of the circle, by the series
+    // for cos d and sin d (|d| within a step, at most a sixteenth of a
+    // turn here): no trigonometry per point.
+    auto addNear = [&](int quarter, int k) {
+        if (k < 0 || k >= n)
+            return;
+        double d = proto.winkel1 + k * step - quarter * kPi / 2;
+        d -= 2 * kPi * std::round(d / (2 * kPi));
+        const double d2 = d * d;
+        const double c = 1 + d2 * (-1.0 / 2 + d2 * (1.0 / 24 + d2 * (-1.0 / 720 + d2 * (1.0 / 40320 +
+                             d2 * (-1.0 / 3628800 + d2 / 479001600)))));
+        const double sn = d * (1 + d2 * (-1.0 / 6 + d2 * (1.0 / 120 + d2 * (-1.0 / 5040 + d2 * (1.0 / 362880 +
+                              d2 * (-1.0 / 39916800 + d2 / 6227020800.0))))));
+        static constexpr double kCos[] = {1, 0, -1, 0}, kSin[] = {0, 1, 0, -1};
+        const double ca = kCos[quarter] * c - kSin[quarter] * sn, sa = kSin[quarter] * c + kCos[quarter] * sn;
+        box.add(proto.centerx + radius * ca - bx, proto.centery + radius * sa - by);
+    };
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        // Where the angle is this quarter turn plus a whole number of turns.
+        double t = std::fmod((quarter * kPi / 2 - proto.winkel1) / step, perTurn);
+        if (t < 0)
+            t += perTurn;
+        for (; t < n; t += perTurn) {
+            addNear(quarter, int(t));
+            addNear(quarter, int(t) + 1);
+        }
+    }
+}
+
 } // namespace
 
 DxfBox DxfBox::mapped(const DxfTransform& t) const
@@ -391,17 +441,7 @@ void DxfScene::buildShape(int i, const tpoly& p, DxfShape& s) const
             seg.x = e.x - bx;
             seg.y = e.y - by;
             s.segs.push_back(seg);
-            // Every point of the run bounds it; each is the one before
-            // turned by the step.
-            const double step = seg.sweep / (n - 1);
-            const double c = std::cos(step), sn = std::sin(step);
-            double dx = q.x - proto.centerx, dy = q.y - proto.centery;
-            for (int m = 0; m < n; ++m) {
-                s.box.add(proto.centerx + dx - bx, proto.centery + dy - by);
-                const double nx = dx * c - dy * sn;
-                dy = dx * sn + dy * c;
-                dx = nx;
-            }
+            addRunBox(s.box, proto, piece.radius, n, q, e, bx, by);
             ++k;
             continue;
         }
