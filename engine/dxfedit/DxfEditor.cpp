@@ -97,15 +97,20 @@ std::optional<std::vector<int>> DxfEditor::valueOnlyEntities(std::size_t group) 
         return std::nullopt;
     const auto& polys = d_.index().polys;
     std::vector<int> touched;
+    int last = -1; // the entity of the action before: an edit walks an entity's lines in order
     for (const taction& a : undos[group].actions) {
         if (a.typ != 2)
             return std::nullopt;
         // The entity holding the line: the last one starting at or before it.
-        const auto it = std::upper_bound(polys.begin(), polys.end(), a.start,
-                                         [](int line, const DxfEntity& e) { return line < e.linefrom; });
-        if (it == polys.begin())
-            return std::nullopt;
-        const DxfEntity& e = *(it - 1);
+        int entity = last;
+        if (entity < 0 || a.start < polys[std::size_t(entity)].linefrom || a.start > polys[std::size_t(entity)].linebis) {
+            const auto it = std::upper_bound(polys.begin(), polys.end(), a.start,
+                                             [](int line, const DxfEntity& e) { return line < e.linefrom; });
+            if (it == polys.begin())
+                return std::nullopt;
+            entity = int(it - 1 - polys.begin());
+        }
+        const DxfEntity& e = polys[std::size_t(entity)];
         if (a.start > e.linebis)
             return std::nullopt;
         const int codeLine = a.start - (a.start - e.linefrom) % 2;
@@ -113,7 +118,9 @@ std::optional<std::vector<int>> DxfEditor::valueOnlyEntities(std::size_t group) 
             return std::nullopt;
         if (codeLine == a.start && (a.ustrs.isEmpty() || indexGroup(dxfGroupCode(dxfTrim(a.ustrs.front())))))
             return std::nullopt;
-        touched.push_back(int(it - 1 - polys.begin()));
+        if (entity != last)
+            touched.push_back(entity);
+        last = entity;
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
