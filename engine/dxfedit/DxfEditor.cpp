@@ -151,8 +151,10 @@ void DxfEditor::refresh(const std::vector<int>& entities)
     } else {
         scene_.rebuild(d_);
         changedWhole();
+        // Only a rebuild can change what the tab shows: layer, space and
+        // owner are groups a value edit never touches.
+        scope_.rebuild(scene_, d_.tab);
     }
-    scope_.rebuild(scene_, d_.tab);
     if (!refreshed && index_.built()) {
         tpoly p;
         for (int i : entities) {
