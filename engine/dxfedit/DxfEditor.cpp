@@ -3,6 +3,7 @@
 #include "dxf/DxfDrawing.h"
 #include "dxf/DxfNumbers.h"
 #include "dxf/DxfScene.h"
+#include "dxf/DxfWalk.h"
 
 #include "dxfedit/DxfEditTexts.h"
 
@@ -281,4 +282,47 @@ DxfStatus DxfEditor::scaleBy(double px, double py, double factor)
     if (!(factor > 0) || !std::isfinite(factor))
         return DxfStatus::failure(dxfedittexts::kBadScale);
     return RotateObjects(DxfTransformMode::Scale, px, py, px + factor, py);
+}
+
+std::vector<std::vector<DxfPoint>> DxfEditor::movedOutlines(double dx, double dy, std::size_t limit) const
+{
+    std::vector<std::vector<DxfPoint>> out;
+    const auto& shapes = scene_.shapes();
+    for (int i : selection()) {
+        if (out.size() >= limit)
+            break;
+        if (std::size_t(i) >= shapes.size())
+            continue;
+        const DxfShape& s = shapes[std::size_t(i)];
+        const std::size_t first = out.size();
+        for (std::size_t k = 0; k < s.segs.size(); ++k) {
+            const DxfSeg& g = s.segs[k];
+            if (g.move || k == 0) {
+                out.push_back({{g.x + dx, g.y + dy, 0}});
+                continue;
+            }
+            if (g.radius > 0) {
+                // Sixteen pieces to a full turn are enough for a preview.
+                const int n = std::clamp(int(std::ceil(std::abs(g.sweep) / (std::numbers::pi / 8))), 1, 16);
+                for (int j = 1; j < n; ++j) {
+                    const double a = g.start + g.sweep * j / n;
+                    out.back().push_back({g.cx + g.radius * std::cos(a) + dx, g.cy + g.radius * std::sin(a) + dy, 0});
+                }
+            }
+            out.back().push_back({g.x + dx, g.y + dy, 0});
+        }
+        if (s.closed && first < out.size() && out.back().size() > 2)
+            out.back().push_back(out.back().front());
+        if (out.size() == first || (out.size() == first + 1 && out.back().size() < 2)) {
+            out.resize(first);
+            const DxfBox b = dxfItemBox(s);
+            if (b.valid)
+                out.push_back({{b.minx + dx, b.miny + dy, 0},
+                               {b.maxx + dx, b.miny + dy, 0},
+                               {b.maxx + dx, b.maxy + dy, 0},
+                               {b.minx + dx, b.maxy + dy, 0},
+                               {b.minx + dx, b.miny + dy, 0}});
+        }
+    }
+    return out;
 }
