@@ -1,5 +1,6 @@
 #include "dxf/DxfNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -113,37 +114,52 @@ QByteArray dxfReal(double value)
     const auto r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
     const QByteArrayView s(sci, qsizetype(r.ptr - sci));
     const qsizetype ePos = s.indexOf('e');
-    const int exponent = std::atoi(s.sliced(ePos + 1).toByteArray().constData());
+    int exponent = 0;
+    {
+        const char* p = sci + ePos + 1;
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        std::from_chars(p, r.ptr, exponent);
+        exponent = negative ? -exponent : exponent;
+    }
     if (exponent < -5 || exponent >= 15)
         return dxfFixed(value, 20);
 
-    QByteArray digits;
+    // Built in place: edits write tens of thousands of these at a time.
+    char digits[24];
+    int n = 0;
     for (qsizetype i = 0; i < ePos; ++i) {
         if (s[i] >= '0' && s[i] <= '9')
-            digits.append(s[i]);
+            digits[n++] = s[i];
     }
-    while (digits.size() > 1 && digits.endsWith('0'))
-        digits.chop(1);
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
 
-    QByteArray out;
+    char out[48];
+    int m = 0;
     if (value < 0)
-        out.append('-');
+        out[m++] = '-';
     if (exponent < 0) {
-        out.append("0.");
-        out.append(QByteArray(-exponent - 1, '0'));
-        out.append(digits);
+        out[m++] = '0';
+        out[m++] = '.';
+        for (int k = 0; k < -exponent - 1; ++k)
+            out[m++] = '0';
+        for (int k = 0; k < n; ++k)
+            out[m++] = digits[k];
     } else {
-        const qsizetype intDigits = exponent + 1;
-        if (digits.size() <= intDigits) {
-            out.append(digits);
-            out.append(QByteArray(intDigits - digits.size(), '0'));
-        } else {
-            out.append(digits.left(intDigits));
-            out.append('.');
-            out.append(digits.mid(intDigits));
+        const int intDigits = exponent + 1;
+        for (int k = 0; k < std::min(n, intDigits); ++k)
+            out[m++] = digits[k];
+        for (int k = n; k < intDigits; ++k)
+            out[m++] = '0';
+        if (n > intDigits) {
+            out[m++] = '.';
+            for (int k = intDigits; k < n; ++k)
+                out[m++] = digits[k];
         }
     }
-    return out;
+    return QByteArray(out, m);
 }
 
 QByteArray dxfHandle(qint64 handle)

@@ -3,6 +3,7 @@
 #include "dxf/DxfDrawing.h"
 #include "dxf/DxfNumbers.h"
 #include "dxf/DxfScene.h"
+#include "dxf/DxfWalk.h"
 
 #include "dxfedit/DxfEditTexts.h"
 
@@ -97,15 +98,20 @@ std::optional<std::vector<int>> DxfEditor::valueOnlyEntities(std::size_t group) 
         return std::nullopt;
     const auto& polys = d_.index().polys;
     std::vector<int> touched;
+    int last = -1; // the entity of the action before: an edit walks an entity's lines in order
     for (const taction& a : undos[group].actions) {
         if (a.typ != 2)
             return std::nullopt;
         // The entity holding the line: the last one starting at or before it.
-        const auto it = std::upper_bound(polys.begin(), polys.end(), a.start,
-                                         [](int line, const DxfEntity& e) { return line < e.linefrom; });
-        if (it == polys.begin())
-            return std::nullopt;
-        const DxfEntity& e = *(it - 1);
+        int entity = last;
+        if (entity < 0 || a.start < polys[std::size_t(entity)].linefrom || a.start > polys[std::size_t(entity)].linebis) {
+            const auto it = std::upper_bound(polys.begin(), polys.end(), a.start,
+                                             [](int line, const DxfEntity& e) { return line < e.linefrom; });
+            if (it == polys.begin())
+                return std::nullopt;
+            entity = int(it - 1 - polys.begin());
+        }
+        const DxfEntity& e = polys[std::size_t(entity)];
         if (a.start > e.linebis)
             return std::nullopt;
         const int codeLine = a.start - (a.start - e.linefrom) % 2;
@@ -113,7 +119,9 @@ std::optional<std::vector<int>> DxfEditor::valueOnlyEntities(std::size_t group) 
             return std::nullopt;
         if (codeLine == a.start && (a.ustrs.isEmpty() || indexGroup(dxfGroupCode(dxfTrim(a.ustrs.front())))))
             return std::nullopt;
-        touched.push_back(int(it - 1 - polys.begin()));
+        if (entity != last)
+            touched.push_back(entity);
+        last = entity;
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
@@ -144,8 +152,10 @@ void DxfEditor::refresh(const std::vector<int>& entities)
     } else {
         scene_.rebuild(d_);
         changedWhole();
+        // Only a rebuild can change what the tab shows: layer, space and
+        // owner are groups a value edit never touches.
+        scope_.rebuild(scene_, d_.tab);
     }
-    scope_.rebuild(scene_, d_.tab);
     if (!refreshed && index_.built()) {
         tpoly p;
         for (int i : entities) {
@@ -272,4 +282,47 @@ DxfStatus DxfEditor::scaleBy(double px, double py, double factor)
     if (!(factor > 0) || !std::isfinite(factor))
         return DxfStatus::failure(dxfedittexts::kBadScale);
     return RotateObjects(DxfTransformMode::Scale, px, py, px + factor, py);
+}
+
+std::vector<std::vector<DxfPoint>> DxfEditor::movedOutlines(double dx, double dy, std::size_t limit) const
+{
+    std::vector<std::vector<DxfPoint>> out;
+    const auto& shapes = scene_.shapes();
+    for (int i : selection()) {
+        if (out.size() >= limit)
+            break;
+        if (std::size_t(i) >= shapes.size())
+            continue;
+        const DxfShape& s = shapes[std::size_t(i)];
+        const std::size_t first = out.size();
+        for (std::size_t k = 0; k < s.segs.size(); ++k) {
+            const DxfSeg& g = s.segs[k];
+            if (g.move || k == 0) {
+                out.push_back({{g.x + dx, g.y + dy, 0}});
+                continue;
+            }
+            if (g.radius > 0) {
+                // Sixteen pieces to a full turn are enough for a preview.
+                const int n = std::clamp(int(std::ceil(std::abs(g.sweep) / (std::numbers::pi / 8))), 1, 16);
+                for (int j = 1; j < n; ++j) {
+                    const double a = g.start + g.sweep * j / n;
+                    out.back().push_back({g.cx + g.radius * std::cos(a) + dx, g.cy + g.radius * std::sin(a) + dy, 0});
+                }
+            }
+            out.back().push_back({g.x + dx, g.y + dy, 0});
+        }
+        if (s.closed && first < out.size() && out.back().size() > 2)
+            out.back().push_back(out.back().front());
+        if (out.size() == first || (out.size() == first + 1 && out.back().size() < 2)) {
+            out.resize(first);
+            const DxfBox b = dxfItemBox(s);
+            if (b.valid)
+                out.push_back({{b.minx + dx, b.miny + dy, 0},
+                               {b.maxx + dx, b.miny + dy, 0},
+                               {b.maxx + dx, b.maxy + dy, 0},
+                               {b.minx + dx, b.maxy + dy, 0},
+                               {b.minx + dx, b.miny + dy, 0}});
+        }
+    }
+    return out;
 }

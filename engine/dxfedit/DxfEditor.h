@@ -2,6 +2,7 @@
 
 #include "dxf/DxfTexts.h"
 #include "dxf/DxfView.h"
+#include "dxf/DxfWriter.h"
 #include "dxfedit/DxfEditOps.h"
 #include "dxfedit/DxfEditScope.h"
 #include "dxfedit/DxfPickIndex.h"
@@ -72,6 +73,11 @@ public:
             afterChange();
         return status;
     }
+
+    // The outlines of the first limit operable selected entities moved by
+    // (dx, dy), in drawing units: the preview of a drag move. Entities that
+    // draw no lines (texts, points) show their box.
+    std::vector<std::vector<DxfPoint>> movedOutlines(double dx, double dy, std::size_t limit) const;
 
     // "Rückgängig": the last operation back whole.
     void undo();

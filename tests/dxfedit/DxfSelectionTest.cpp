@@ -158,3 +158,32 @@ TEST(DxfPickIndex, CandidatesEqualTheLinearWalk)
         ASSERT_EQ(got, want) << q;
     }
 }
+
+// A drag shows the selection's outlines where they would go: lines as
+// lines, an arc along its circle, a text by its box.
+TEST(DxfDragPreview, OutlinesOfTheSelectionMoved)
+{
+    Editing e(drawing(line("20", "0", "0", "10", "0") +
+                      lines({"  0", "ARC", "  5", "21", "  8", "0", " 10", "50", " 20", "50", " 30", "0", " 40", "10",
+                             " 50", "0", " 51", "90"}) +
+                      lines({"  0", "TEXT", "  5", "22", "  8", "0", " 10", "100", " 20", "100", " 30", "0", " 40",
+                             "2", "  1", "Hallo"})));
+    e.select({0, 1, 2});
+    const auto outlines = e.editor->movedOutlines(5, -1, 100);
+    ASSERT_EQ(outlines.size(), 3u);
+    ASSERT_EQ(outlines[0].size(), 2u);
+    EXPECT_DOUBLE_EQ(outlines[0][0].x, 5);
+    EXPECT_DOUBLE_EQ(outlines[0][1].x, 15);
+    EXPECT_DOUBLE_EQ(outlines[0][1].y, -1);
+    ASSERT_GE(outlines[1].size(), 3u);
+    for (const DxfPoint& p : outlines[1])
+        EXPECT_NEAR(std::hypot(p.x - 55, p.y - 49), 10, 1e-9);
+    EXPECT_NEAR(outlines[1].front().x, 65, 1e-9);
+    EXPECT_NEAR(outlines[1].back().y, 59, 1e-9);
+    // The text's box, closed, right of its insertion point.
+    ASSERT_EQ(outlines[2].size(), 5u);
+    EXPECT_LE(outlines[2][0].x, 105);
+    EXPECT_GT(outlines[2][2].x, 105);
+    // At most as many as asked for.
+    EXPECT_EQ(e.editor->movedOutlines(0, 0, 1).size(), 1u);
+}

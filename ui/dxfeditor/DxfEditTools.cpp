@@ -739,17 +739,8 @@ void DxfEditController::updatePreview(QPointF screen, bool noSnap)
         const DxfScreenXY from{view().toScreenX(pressPoint_.x), view().toScreenY(pressPoint_.y)};
         const DxfPoint at = snapped(screen, noSnap, from);
         const double dx = at.x - pressPoint_.x, dy = at.y - pressPoint_.y;
-        int shown = 0;
-        for (int i : editor_.selection()) {
-            if (++shown > kDragOutlines)
-                break;
-            const DxfBox& b = editor_.pickIndex().box(i);
-            if (!b.valid)
-                continue;
-            preview_.push_back(toScreen({{b.minx + dx, b.miny + dy, 0}, {b.maxx + dx, b.miny + dy, 0},
-                                         {b.maxx + dx, b.maxy + dy, 0}, {b.minx + dx, b.maxy + dy, 0},
-                                         {b.minx + dx, b.miny + dy, 0}}));
-        }
+        for (const auto& outline : editor_.movedOutlines(dx, dy, kDragOutlines))
+            preview_.push_back(toScreen(outline));
         preview_.push_back(toScreen({pressPoint_, at}));
     }
 }
