@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -67,6 +68,43 @@ void addTextBox(DxfShape& s)
     for (double u : {0.0, w}) {
         for (double v : {top, bottom})
             s.box.add(s.textx + u * c - v * sn, s.texty + u * sn + v * c);
+    }
+}
+
+// Every point of an arc run bounds it: the first at (dx, dy) from the
+// run's centre, each next one the one before turned by step; (bx, by) is
+// taken off each.
+void addRunBox(DxfBox& box, const Tmypoi& run, double dx, double dy, double bx, double by, double step, int n)
+{
+    const double cx = run.centerx, cy = run.centery;
+    const double c = std::cos(step), sn = std::sin(step);
+    const double dx0 = dx, dy0 = dy;
+    double minx = std::numeric_limits<double>::infinity(), miny = minx, maxx = -minx, maxy = -minx;
+    for (int m = 0; m < n; ++m) {
+        const double x = cx + dx - bx, y = cy + dy - by;
+        minx = std::min(minx, x);
+        maxx = std::max(maxx, x);
+        miny = std::min(miny, y);
+        maxy = std::max(maxy, y);
+        const double nx = dx * c - dy * sn;
+        dy = dx * sn + dy * c;
+        dx = nx;
+    }
+    // A run that overflowed somewhere is taken point by point, which leaves
+    // out the points that are no numbers.
+    if (n > 0 && std::isfinite(minx) && std::isfinite(maxx) && std::isfinite(miny) && std::isfinite(maxy) &&
+        std::isfinite(dx) && std::isfinite(dy)) {
+        box.add(minx, miny);
+        box.add(maxx, maxy);
+        return;
+    }
+    dx = dx0;
+    dy = dy0;
+    for (int m = 0; m < n; ++m) {
+        box.add(cx + dx - bx, cy + dy - by);
+        const double nx = dx * c - dy * sn;
+        dy = dx * sn + dy * c;
+        dx = nx;
     }
 }
 
@@ -393,17 +431,7 @@ void DxfScene::buildShape(int i, const tpoly& p, DxfShape& s) const
             seg.x = e.x - bx;
             seg.y = e.y - by;
             s.segs.push_back(seg);
-            // Every point of the run bounds it; each is the one before
-            // turned by the step.
-            const double step = seg.sweep / (n - 1);
-            const double c = std::cos(step), sn = std::sin(step);
-            double dx = q.x - proto.centerx, dy = q.y - proto.centery;
-            for (int m = 0; m < n; ++m) {
-                s.box.add(proto.centerx + dx - bx, proto.centery + dy - by);
-                const double nx = dx * c - dy * sn;
-                dy = dx * sn + dy * c;
-                dx = nx;
-            }
+            addRunBox(s.box, proto, q.x - proto.centerx, q.y - proto.centery, bx, by, seg.sweep / (n - 1), n);
             ++k;
             continue;
         }
