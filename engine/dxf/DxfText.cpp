@@ -43,6 +43,22 @@ void forEachLine(const char* start, const char* end, F&& line)
         line(from);
 }
 
+// The lines forEachLine finds, counted in loops the compiler vectorises: an
+// LF ends one, so does a CR that no LF follows, and the end of an open line.
+std::size_t countLines(const char* start, const char* end)
+{
+    const std::size_t n = std::size_t(end - start);
+    if (n == 0)
+        return 0;
+    std::size_t breaks = 0, pairs = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        breaks += std::size_t(start[i] == '\n') + std::size_t(start[i] == '\r');
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        pairs += std::size_t(start[i] == '\r') & std::size_t(start[i + 1] == '\n');
+    const char last = end[-1];
+    return breaks - pairs + std::size_t(last != '\n' && last != '\r');
+}
+
 } // namespace
 
 void DxfText::clear()
@@ -63,10 +79,7 @@ bool DxfText::setBytes(QByteArray bytes)
     file_ = std::move(bytes);
     base_ = file_.constData();
     end_ = base_ + file_.size();
-    // Counted first, so the line list is allocated once.
-    std::size_t lines = 0;
-    forEachLine(base_, end_, [&](const char*) { ++lines; });
-    refs_.reserve(lines);
+    refs_.reserve(countLines(base_, end_));
     forEachLine(base_, end_, [&](const char* from) { refs_.push_back(std::uint32_t(from - base_)); });
     return true;
 }

@@ -33,6 +33,7 @@ DxfGcodeEmitter::DxfGcodeEmitter(const DxfConversionOptions& options, const DxfB
 std::string& DxfGcodeEmitter::begin(const char* command)
 {
     line_.assign(command);
+    command_ = line_.size();
     return line_;
 }
 
@@ -65,6 +66,12 @@ void DxfGcodeEmitter::add()
     counted();
 }
 
+void DxfGcodeEmitter::addMove()
+{
+    if (line_.size() > command_)
+        add();
+}
+
 void DxfGcodeEmitter::addText(const QString& line)
 {
     out_.text(line);
@@ -92,7 +99,7 @@ void DxfGcodeEmitter::approach(DxfXY s, DxfXY leadIn)
             at(s);
         }
         safe();
-        add();
+        addMove();
         toolDown_ = false;
     }
     if (!toolDown_) {
@@ -132,7 +139,7 @@ void DxfGcodeEmitter::line(DxfXY from, DxfXY to)
     approach(from, {from.x - (to.x - from.x) * k, from.y - (to.y - from.y) * k});
     begin("G1");
     at(to);
-    add();
+    addMove();
     cutDone(to);
 }
 
@@ -182,6 +189,6 @@ void DxfGcodeEmitter::arc(DxfXY from, DxfXY to, DxfXY c, double sweep)
         words_.point(line_, ex, ey);
         words_.centre(line_, pcx, pcy, sx, sy);
     }
-    add();
+    addMove();
     cutDone(to);
 }

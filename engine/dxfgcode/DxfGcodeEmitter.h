@@ -33,6 +33,9 @@ private:
     std::string& begin(const char* command);
     // Writes the line begun, then a wait line when it is due.
     void add();
+    // The same for a positioning move or a cut, which is left out when it
+    // writes no coordinate: it ends where the tool stands, as written.
+    void addMove();
     void addText(const QString& line);
     void counted();
     void at(DxfXY p) { words_.point(line_, place_.x(p.x), place_.y(p.y)); }
@@ -45,6 +48,7 @@ private:
     GcodeWords words_;
     GcodeLineSink& out_;
     std::string line_;
+    std::size_t command_ = 0; // length of the line's command word
     std::string wait_; // the wait line, made once
     qint64 written_ = 0; // lines the conversion wrote, wait lines included
     qint64 waitEvery_;

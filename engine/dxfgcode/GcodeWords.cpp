@@ -39,7 +39,7 @@ bool GcodePlacement::needsExtents(const DxfConversionOptions& o)
 GcodeWords::GcodeWords(const DxfConversionOptions& o)
     : decimals_(o.setnachkomma), places_(std::clamp(o.nachkomma, 0, 20)), relative_(o.relativekoordinaten),
       dropUnchanged_(o.DoNotCreateDoubleCoordCheck), zOutput_(o.zoutput && !o.islathe && !o.islaser),
-      lathe_(o.islathe), absoluteCentres_(o.mainformabsolutecheckchecked)
+      lathe_(o.islathe), absoluteCentres_(o.mainformabsolutecheckchecked), apart_(2 * std::pow(10.0, -places_))
 {
 }
 
@@ -57,6 +57,10 @@ std::string_view GcodeWords::format(double value, bool general, char* buf) const
 
 bool GcodeWords::sameText(double a, double b) const
 {
+    // Values further apart than two of the last written place never round
+    // to one text.
+    if (decimals_ && std::abs(a - b) > apart_)
+        return false;
     char ta[kNumberSize], tb[kNumberSize];
     return number(a, ta) == number(b, tb);
 }

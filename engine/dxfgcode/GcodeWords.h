@@ -70,6 +70,7 @@ private:
     bool zOutput_;
     bool lathe_;
     bool absoluteCentres_;
+    double apart_; // values this far apart are written differently
     bool outOfRange_ = false;
     Axis x_, second_, z_;
 };

@@ -70,6 +70,30 @@ TEST(DxfToGcode, UnchangedWordsAreLeftOutSoOnlyTheChangedLetterIsWritten)
     EXPECT_EQ(r2.lines, QStringList({"G90", "F0.5", "G0Z-1", "G0X0Y0Z-1", "G1X0Y0Z1", "G1X10Y0", "G1X10Y5"}));
 }
 
+// A piece of no length, or shorter than the decimals show, moves nowhere in
+// the program: its cut is left out, as is a positioning move back onto the
+// point where the tool stands.
+TEST(DxfToGcode, MovesThatWriteNoCoordinateAreLeftOut)
+{
+    const QByteArray shapes = line(0, 0, 1, 0) + line(1, 0, 1, 0) + line(1, 0, 1.00004, 0) + line(1, 0, 1, 5);
+    const DxfGcodeResult r = convert(shapes, {});
+    EXPECT_EQ(r.lines, QStringList({"G90", "F0.5", "G0Z-1", "G0X0.0000Y0.0000", "G1Z1", "G1X1.0000", "G0Z-1", "G1Z1",
+                                    "G1Y5.0000"}));
+    DxfConversionOptions relative;
+    relative.relativekoordinaten = true;
+    DxfConversionOptions laser;
+    laser.islaser = true;
+    for (const DxfConversionOptions& o : {relative, laser}) {
+        const DxfGcodeResult p = convert(shapes, o);
+        ASSERT_TRUE(p.ok());
+        for (const QString& l : p.lines)
+            EXPECT_TRUE(l != QLatin1String("G0") && l != QLatin1String("G1")) << p.lines.join(' ').toStdString();
+        const Extents e = cutExtents(p.lines);
+        EXPECT_NEAR(e.maxx, 1, 1e-9);
+        EXPECT_NEAR(e.maxy, 5, 1e-9);
+    }
+}
+
 TEST(DxfToGcode, ChainsAreLiftedBetweenAndJoinedWithin)
 {
     // Two chains: the second starts away from the first one's end.
