@@ -59,10 +59,10 @@ void BM_Repaint1000Objects(benchmark::State& state)
     Fixture f;
     std::vector<DesignerObject> objects = sheet();
     QImage image(1600, 1000, QImage::Format_RGB32);
-    designer::DesignerView view{13, -20, -20};
+    designer::DesignerView view{int(state.range(0)), -20, -20};
     designer::ObjectOutlineCache outlines;
     designer::paintSheet(image, objects, view, f.trueTypeFonts, f.cache, f.settings, outlines);
-    const bool scrolling = state.range(0) != 0;
+    const bool scrolling = state.range(1) != 0;
     int step = 0;
     for (auto _ : state) {
         if (scrolling)
@@ -78,7 +78,13 @@ void BM_Repaint1000Objects(benchmark::State& state)
     state.counters["lines"] = double(outlines.lineCount());
     state.counters["arcs"] = double(outlines.arcCount());
 }
-BENCHMARK(BM_Repaint1000Objects)->ArgName("scrolling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// At 13 % the whole sheet is in view; at 100 % most of it lies outside.
+BENCHMARK(BM_Repaint1000Objects)
+    ->ArgNames({"zoom", "scrolling"})
+    ->Args({13, 0})
+    ->Args({13, 1})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A repaint that lays every outline out again, as a new zoom does.
 void BM_Repaint1000ObjectsLaidOutAnew(benchmark::State& state)
@@ -86,7 +92,7 @@ void BM_Repaint1000ObjectsLaidOutAnew(benchmark::State& state)
     Fixture f;
     std::vector<DesignerObject> objects = sheet();
     QImage image(1600, 1000, QImage::Format_RGB32);
-    const designer::DesignerView view{13, -20, -20};
+    const designer::DesignerView view{int(state.range(0)), -20, -20};
     designer::paintSheet(image, objects, view, f.trueTypeFonts, f.cache, f.settings);
     for (auto _ : state) {
         designer::paintSheet(image, objects, view, f.trueTypeFonts, f.cache, f.settings);
@@ -95,7 +101,7 @@ void BM_Repaint1000ObjectsLaidOutAnew(benchmark::State& state)
     state.counters["objects"] = double(objects.size());
     state.counters["font_loads"] = f.cache.loads();
 }
-BENCHMARK(BM_Repaint1000ObjectsLaidOutAnew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint1000ObjectsLaidOutAnew)->ArgName("zoom")->Arg(13)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_Dxf1000Objects(benchmark::State& state)
 {

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <functional>
@@ -142,4 +143,23 @@ TEST_F(DesignerWritersTest, SerialPrintShowsTheDialogAgainAfterAProblemAndWrites
     EXPECT_EQ(writers->shownDialogs, 1);
     EXPECT_FALSE(writers->busy());
     EXPECT_EQ(testsupport::fileNames(dataFile("out")).size(), 2);
+}
+
+TEST_F(DesignerWritersTest, SerialDialogNamesTheFieldsAndRowsOfTheDataFile)
+{
+    SerialPrintDialog dialog(*context, page.get());
+    const QString csv = dataFile("plates.csv");
+    const QString fields = "{name}, {serial}";
+    testsupport::writeFile(csv, "name;serial\r\nAnna;1\r\n");
+    dialog.dataEdit->setText(csv);
+    emit dialog.dataEdit->editingFinished();
+    EXPECT_EQ(dialog.fieldsLabel->text(), texts.Translate(u"Felder: %1 (1 Zeile)").arg(fields));
+    EXPECT_EQ(dialog.namesEdit->text(), "{name}.dxf");
+    testsupport::writeFile(csv, "name;serial\r\nAnna;1\r\nBen;2\r\n");
+    emit dialog.dataEdit->editingFinished();
+    EXPECT_EQ(dialog.fieldsLabel->text(), texts.Translate(u"Felder: %1 (%2 Zeilen)").arg(fields).arg(2));
+    // A file that does not read shows no fields; OK tells why.
+    testsupport::writeFile(csv, "name;serial\r\nAnna\r\n");
+    emit dialog.dataEdit->editingFinished();
+    EXPECT_TRUE(dialog.fieldsLabel->text().isEmpty());
 }

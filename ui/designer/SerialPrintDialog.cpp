@@ -122,8 +122,10 @@ void SerialPrintDialog::showFields()
         QStringList names;
         for (const QString& field : table.fields)
             names << u'{' + field + u'}';
-        shown = context_.texts.Translate(u"Felder: %1 (%2 Zeilen)").arg(names.join(QStringLiteral(", ")))
-                    .arg(table.rows.size());
+        const QString list = names.join(QStringLiteral(", "));
+        shown = table.rows.size() == 1
+                    ? context_.texts.Translate(u"Felder: %1 (1 Zeile)").arg(list)
+                    : context_.texts.Translate(u"Felder: %1 (%2 Zeilen)").arg(list).arg(table.rows.size());
         if (namesEdit->text().isEmpty() && !table.fields.isEmpty())
             namesEdit->setText(u'{' + table.fields.constFirst() + u'}' + designer::serialSuffix(format()));
     }
