@@ -189,8 +189,9 @@ void BackplotPath::summarizeArc(const Item& item, bool withExtents, ArcSummary& 
             out.max[j] = std::max(out.max[j], m[j]);
         }
     };
+    // The first and last records are already at hand.
     double m[3];
-    modelAt(0, m);
+    modelPoint(out.first, m[0], m[1], m[2]);
     std::copy(m, m + 3, out.min);
     std::copy(m, m + 3, out.max);
 
@@ -240,7 +241,7 @@ void BackplotPath::summarizeArc(const Item& item, bool withExtents, ArcSummary& 
     }
     if (!withExtents)
         return;
-    modelAt(n, m);
+    modelPoint(out.last, m[0], m[1], m[2]);
     extend(m);
     for (int j = 0; j < 3; ++j) {
         const double amplitude = std::hypot(c[j], sn[j]);

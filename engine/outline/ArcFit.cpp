@@ -182,7 +182,17 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 
 } // namespace
 
-void bestArcPoints(ArcBatch& batch)
+// The batch loops in a second form for processors with 256-bit vectors,
+// chosen when the program is loaded: four pieces at a time instead of two.
+// Each lane rounds as the scalar operation does and the target has no fused
+// multiply-add, so the results are the same bits either way.
+#if defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define LETTRAX_WIDE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LETTRAX_WIDE_VECTOR_CLONES
+#endif
+
+LETTRAX_WIDE_VECTOR_CLONES void bestArcPoints(ArcBatch& batch)
 {
     // bestCandidate with its first way only: where the nearest grid point
     // is certain (as certainNearest decides it), P comes from it here; the
@@ -238,7 +248,7 @@ void bestArcPoints(ArcBatch& batch)
     }
 }
 
-void circlesThrough(ArcBatch& batch, double threshold)
+LETTRAX_WIDE_VECTOR_CLONES void circlesThrough(ArcBatch& batch, double threshold)
 {
     // circleThrough's steps, piece by piece.
     const int count = std::min(batch.count, ArcBatch::kCapacity);

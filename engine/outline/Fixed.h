@@ -90,4 +90,29 @@ inline PointFx fixedMidpoint(const PointFx& a, const PointFx& b)
     return {fixedMidpoint(a.x, b.x), fixedMidpoint(a.y, b.y)};
 }
 
+// fixedIntegerPart(fixedMidpoint(a, b)) in whole-number arithmetic where the
+// result is certain: the outline walk uses no more of an implied point, and
+// the two divisions of the decoding are the dearest part of its loop.
+inline std::int64_t fixedMidpointIntegerPart(Fixed a, Fixed b)
+{
+    const std::int64_t ia = fixedIntegerPart(a);
+    const std::int64_t ib = fixedIntegerPart(b);
+    // Up to here the decoded values are exact to far below 2^-17, so their
+    // encoded midpoint is within 1/128 of the true value times 65536.
+    constexpr std::int64_t kRange = std::int64_t{1} << 28;
+    if (ia < kRange && ia > -kRange && ib < kRange && ib > -kRange) {
+        // The true midpoint times 65536 is (I >> 1)·65536 + y with I = ia + ib,
+        // y = (I & 1)·32768 + F·32768/65535 and F the sum of the fractions;
+        // its rounding reaches the next whole number from y = 65535.5 on.
+        // d = (y − 65535.5)·2·65535, a whole number.
+        const std::int64_t sum = ia + ib;
+        const std::int64_t f = std::int64_t{fixedFraction(a)} + fixedFraction(b);
+        const std::int64_t d = (sum & 1) * 65536 * 65535 + f * 65536 - std::int64_t{65535} * 131071;
+        // At least half a unit from that step, no rounding can cross it.
+        if (d >= 65535 || d <= -65535)
+            return (sum >> 1) + (d > 0 ? 1 : 0);
+    }
+    return fixedIntegerPart(fixedMidpoint(a, b));
+}
+
 } // namespace outline

@@ -59,6 +59,7 @@ std::int64_t GlyphWalker::CreateGlyph(const QString& text, const GlyphSettings& 
         std::reverse(characters.begin(), characters.end());
 
     fonts_.selectFont(fontDescription(settings));
+    current_ = &glyph_;
     lineGlyphs_.clear();
     std::int64_t xx = 0;
     glyph_.valid = false;
@@ -66,7 +67,7 @@ std::int64_t GlyphWalker::CreateGlyph(const QString& text, const GlyphSettings& 
         if (!state.measureonly)
             sink.beginCharacter();
         loadRepeatable(c, !state.measureonly);
-        xx = saturatedAdd(xx, saturatedAdd(spacingAdvance(settings.charSpacing, settings.resolution), glyph_.abc.a));
+        xx = saturatedAdd(xx, saturatedAdd(spacingAdvance(settings.charSpacing, settings.resolution), current_->abc.a));
         if (!state.measureonly) {
             state.tracelines = settings.fill;
             if (settings.fill)
@@ -78,8 +79,9 @@ std::int64_t GlyphWalker::CreateGlyph(const QString& text, const GlyphSettings& 
                 sink.endFillLines();
             }
         }
-        xx = saturatedAdd(xx, std::int64_t{glyph_.abc.b} + glyph_.abc.c);
+        xx = saturatedAdd(xx, std::int64_t{current_->abc.b} + current_->abc.c);
     }
+    current_ = &glyph_;
     glyph_.valid = false;
     glyph_.outline.clear();
     lineGlyphs_.clear();
@@ -90,11 +92,8 @@ void GlyphWalker::loadRepeatable(char32_t character, bool wantOutline)
 {
     const auto it = lineGlyphs_.find(character);
     if (it != lineGlyphs_.end() && it->second.wantOutline == wantOutline) {
-        try {
-            glyph_ = it->second.data;
-            return;
-        } catch (const std::bad_alloc&) {
-        }
+        current_ = &it->second.data;
+        return;
     }
     LoadGlyph(character, wantOutline);
     if (loadFailed_ || (it == lineGlyphs_.end() && lineGlyphs_.size() >= kMaxLineGlyphs))
@@ -107,6 +106,7 @@ void GlyphWalker::loadRepeatable(char32_t character, bool wantOutline)
 
 bool GlyphWalker::LoadGlyph(char32_t character, bool wantOutline)
 {
+    current_ = &glyph_;
     glyph_.valid = false;
     glyph_.abc = {};
     glyph_.outline.clear();
@@ -127,7 +127,7 @@ GlyphWalker::Point GlyphWalker::transform(const PointFx& p, std::int64_t ox, std
     // Only the integer parts of the outline's points are used.
     const std::int64_t vx = fixedIntegerPart(p.x);
     const std::int64_t vy = fixedIntegerPart(p.y);
-    const std::int64_t dx = vx - glyph_.metrics.originX;
+    const std::int64_t dx = vx - current_->metrics.originX;
     Point out{saturatedAdd(ox, dx), 0, double(ox) + double(dx), 0};
     switch (settings_.yRule) {
     case YRule::Up:
@@ -179,9 +179,9 @@ void GlyphWalker::emitQuadratic(const Point& a, const Point& b, const Point& c)
 
 void GlyphWalker::WalkOutline(std::int64_t ox, std::int64_t oy)
 {
-    if (!glyph_.valid)
+    if (!current_->valid)
         return;
-    const GlyphOutline& outline = glyph_.outline;
+    const GlyphOutline& outline = current_->outline;
     OutlineSink& sink = output_.sink();
     for (const OutlineContour& contour : outline.contours) {
         sink.beginContour();
@@ -204,7 +204,10 @@ void GlyphWalker::WalkOutline(std::int64_t ox, std::int64_t oy)
                 }
             } else {
                 for (std::uint32_t i = 0; i + 1 < n; ++i) {
-                    const PointFx c = i + 2 == n ? p[i + 1] : fixedMidpoint(p[i], p[i + 1]);
+                    // Only the integer part of an implied point is used.
+                    const PointFx c = i + 2 == n ? p[i + 1]
+                                                 : PointFx{fixedMidpointIntegerPart(p[i].x, p[i + 1].x) * 65536,
+                                                           fixedMidpointIntegerPart(p[i].y, p[i + 1].y) * 65536};
                     output_.ResetPieceMarks();
                     emitQuadratic(transform(pen, ox, oy), transform(p[i], ox, oy), transform(c, ox, oy));
                     pen = c;

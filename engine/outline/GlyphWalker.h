@@ -55,8 +55,8 @@ public:
     // Walks the loaded outline with the character origin at (ox, oy).
     void WalkOutline(std::int64_t ox, std::int64_t oy);
 
-    const GlyphData& glyph() const { return glyph_; }
-    GlyphData& glyph() { return glyph_; }
+    // The glyph loaded last (the line's cached copy when it came from there).
+    const GlyphData& glyph() const { return *current_; }
     // The settings WalkOutline uses (set by CreateGlyph).
     void setSettings(const GlyphSettings& settings) { settings_ = settings; }
 
@@ -76,11 +76,14 @@ private:
     OutlineOutput& output_;
     GlyphSettings settings_;
     GlyphData glyph_;
+    // glyph_ or an entry of lineGlyphs_: a repeated character is walked
+    // from the cache without copying its outline.
+    const GlyphData* current_ = &glyph_;
     bool loadFailed_ = false;
 
     // The glyphs of the line being laid out. The font stays selected for
     // the whole line, so a repeated character yields the same data; words
-    // repeat their letters, and a font load costs far more than a copy.
+    // repeat their letters, and a font load costs far more than a lookup.
     struct CachedGlyph {
         GlyphData data;
         bool wantOutline = false;

@@ -3,6 +3,8 @@
 #include "outline/ArcFit.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace outline {
@@ -104,45 +106,66 @@ bool halvesExactly(const PointD& a, const PointD& b, const PointD& c, int levels
     if (levels > 12)
         return false;
     const double limit = double(std::int64_t{1} << (46 - 2 * levels));
-    auto exact = [limit](double v) {
-        return std::abs(v) <= limit && double(static_cast<std::int64_t>(v)) == v && (v != 0 || !std::signbit(v));
-    };
-    return exact(a.x) && exact(a.y) && exact(b.x) && exact(b.y) && exact(c.x) && exact(c.y);
+    // Whole: adding and taking away 1.5 · 2^52 rounds to a whole number
+    // (|v| <= 2^46 here), so only whole numbers come back unchanged. All six
+    // are tested without a branch; the walk's points always pass.
+    constexpr double kRounder = 6755399441055744.0;
+    constexpr std::uint64_t kNegativeZero = std::uint64_t{1} << 63;
+    unsigned ok = 1;
+    for (const double v : {a.x, a.y, b.x, b.y, c.x, c.y}) {
+        const double rounded = (std::abs(v) + kRounder) - kRounder;
+        ok &= unsigned(std::abs(v) <= limit);
+        ok &= unsigned(rounded == std::abs(v));
+        ok &= unsigned(std::bit_cast<std::uint64_t>(v) != kNegativeZero);
+    }
+    return ok != 0;
 }
 
 // The final pieces of forEachFinalPiece, in the same order and with the
-// same values, handed to chunk a batch (start, curve midpoint and end of up
-// to ArcBatch::kCapacity pieces) at a time. The curve midpoints are left
-// out where they are not wanted.
+// same values, moved by offset (each point as p + offset), handed to chunk a
+// batch (start, curve midpoint and end of up to ArcBatch::kCapacity pieces)
+// at a time. The curve midpoints are left out where they are not wanted.
 template <typename Chunk>
 void forEachPieceBatch(const PointD& a, const PointD& b, const PointD& c, int depth, int finalDepth, bool midpoints,
-                       ArcBatch& batch, Chunk&& chunk)
+                       const PointD& offset, ArcBatch& batch, Chunk&& chunk)
 {
     batch.count = 0;
     const int levels = std::max(finalDepth - std::max(depth, 1), 0);
     if (halvesExactly(a, b, c, levels)) {
         // M² B(j / M) = A + j (B + j C) with M = 2^(levels+1): whole numbers
         // below 2^52 throughout, and the scaling back is by a power of two.
+        // Each point is computed once: the end of a piece is the start of
+        // the next.
         const double m = double(1 << (levels + 1));
         const double scale = 1 / (m * m);
         const double ax = a.x * m * m, ay = a.y * m * m;
         const double bx = 2 * (b.x - a.x) * m, by = 2 * (b.y - a.y) * m;
         const double cx = a.x - 2 * b.x + c.x, cy = a.y - 2 * b.y + c.y;
         const int pieces = 1 << levels;
+        double endX[ArcBatch::kCapacity + 1];
+        double endY[ArcBatch::kCapacity + 1];
         for (int first = 0; first < pieces; first += ArcBatch::kCapacity) {
             const int count = std::min(ArcBatch::kCapacity, pieces - first);
-            for (int i = 0; i < count; ++i) {
+            // Scaling and moving stay two roundings (no fused multiply-add).
+            for (int i = 0; i <= count; ++i) {
                 const double j = 2.0 * (first + i);
-                const double l = j + 2;
-                batch.sx[i] = (ax + j * (bx + j * cx)) * scale;
-                batch.sy[i] = (ay + j * (by + j * cy)) * scale;
-                batch.ex[i] = (ax + l * (bx + l * cx)) * scale;
-                batch.ey[i] = (ay + l * (by + l * cy)) * scale;
+                const double x = (ax + j * (bx + j * cx)) * scale;
+                const double y = (ay + j * (by + j * cy)) * scale;
+                endX[i] = x + offset.x;
+                endY[i] = y + offset.y;
+            }
+            for (int i = 0; i < count; ++i) {
+                batch.sx[i] = endX[i];
+                batch.sy[i] = endY[i];
+                batch.ex[i] = endX[i + 1];
+                batch.ey[i] = endY[i + 1];
             }
             for (int i = 0; i < count && midpoints; ++i) {
                 const double k = 2.0 * (first + i) + 1;
-                batch.qx[i] = (ax + k * (bx + k * cx)) * scale;
-                batch.qy[i] = (ay + k * (by + k * cy)) * scale;
+                const double x = (ax + k * (bx + k * cx)) * scale;
+                const double y = (ay + k * (by + k * cy)) * scale;
+                batch.qx[i] = x + offset.x;
+                batch.qy[i] = y + offset.y;
             }
             batch.count = count;
             chunk(batch);
@@ -150,8 +173,9 @@ void forEachPieceBatch(const PointD& a, const PointD& b, const PointD& c, int de
         }
         return;
     }
+    auto moved = [&offset](const PointD& p) { return PointD{p.x + offset.x, p.y + offset.y}; };
     forEachFinalPiece(a, b, c, depth, finalDepth, [&](const PointD& s, const PointD& q, const PointD& e) {
-        batch.setPiece(batch.count++, s, q, e);
+        batch.setPiece(batch.count++, moved(s), moved(q), moved(e));
         if (batch.count == ArcBatch::kCapacity) {
             chunk(batch);
             batch.count = 0;
@@ -181,18 +205,19 @@ void OutlineOutput::OutQSpline(const PointD& a, const PointD& b, const PointD& c
         const bool direct = !circleActive() && !state.tracelines;
         if (direct && state.splinewritten)
             return finishQSpline(c, top);
-        forEachPieceBatch(a, b, c, state.curvedepth + 1, settings_.finalDepth, false, batch_, [&](const ArcBatch& pieces) {
-            for (int i = 0; i < pieces.count; ++i) {
-                const PointD from{pieces.sx[i] + offset.x, pieces.sy[i] + offset.y};
-                const PointD to{pieces.ex[i] + offset.x, pieces.ey[i] + offset.y};
-                if (direct)
-                    sink_.segment(from, to);
-                else
-                    OutSegment(from.x, from.y, to.x, to.y);
-            }
-        });
+        forEachPieceBatch(a, b, c, state.curvedepth + 1, settings_.finalDepth, false, offset, batch_,
+                          [&](const ArcBatch& pieces) {
+                              for (int i = 0; i < pieces.count; ++i) {
+                                  const PointD from{pieces.sx[i], pieces.sy[i]};
+                                  const PointD to{pieces.ex[i], pieces.ey[i]};
+                                  if (direct)
+                                      sink_.segment(from, to);
+                                  else
+                                      OutSegment(from.x, from.y, to.x, to.y);
+                              }
+                          });
     } else {
-        forEachPieceBatch(a, b, c, state.curvedepth + 1, settings_.finalDepth, true, batch_,
+        forEachPieceBatch(a, b, c, state.curvedepth + 1, settings_.finalDepth, true, offset, batch_,
                           [this](ArcBatch& pieces) { writeArcPieces(pieces); });
     }
     finishQSpline(c, top);
@@ -208,19 +233,13 @@ void OutlineOutput::finishQSpline(const PointD& c, bool top)
 
 void OutlineOutput::writeArcPieces(ArcBatch& pieces)
 {
-    const PointD offset{state.offsetx, state.offsety};
     const int count = pieces.count;
-    for (int i = 0; i < count; ++i) {
-        pieces.sx[i] += offset.x;
-        pieces.sy[i] += offset.y;
-        pieces.qx[i] += offset.x;
-        pieces.qy[i] += offset.y;
-        pieces.ex[i] += offset.x;
-        pieces.ey[i] += offset.y;
-    }
+    const bool adjusts = sink_.adjustsArcPoints();
     // A piece that makes no arc is written as the straight segment of its
-    // ends, unarranged and unadjusted.
-    for (int i = 0; i < count; ++i)
+    // ends, unarranged and unadjusted: kept apart where arranging or
+    // adjusting changes them.
+    const bool keepEnds = circleActive() || adjusts;
+    for (int i = 0; i < count && keepEnds; ++i)
         straight_[i] = {{pieces.sx[i], pieces.sy[i]}, {pieces.ex[i], pieces.ey[i]}};
     if (circleActive()) {
         for (int i = 0; i < count; ++i) {
@@ -231,7 +250,7 @@ void OutlineOutput::writeArcPieces(ArcBatch& pieces)
     }
     bestArcPoints(pieces);
     // The consumer adjusts every arc's points before any circle is taken.
-    const int adjusted = sink_.adjustsArcPoints() ? count : 0;
+    const int adjusted = adjusts ? count : 0;
     for (int i = 0; i < adjusted; ++i) {
         PointD s{pieces.sx[i], pieces.sy[i]};
         PointD p{pieces.px[i], pieces.py[i]};
@@ -253,8 +272,10 @@ void OutlineOutput::writeArcPieces(ArcBatch& pieces)
                                   {pieces.cx[i], pieces.cy[i]},
                                   pieces.r[i]};
             sink_.arc(arc);
-        } else {
+        } else if (keepEnds) {
             OutSegment(straight_[i].from.x, straight_[i].from.y, straight_[i].to.x, straight_[i].to.y);
+        } else {
+            OutSegment(pieces.sx[i], pieces.sy[i], pieces.ex[i], pieces.ey[i]);
         }
     }
 }

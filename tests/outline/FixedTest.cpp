@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 using namespace outline;
 
 TEST(Fixed, DecodesFractionOver65535)
@@ -26,6 +29,37 @@ TEST(Fixed, MidpointDecodesAveragesAndEncodes)
     EXPECT_EQ(m, 3 * 65536 + 32768);
     EXPECT_GT(fixedToDouble(m), 3.5);
     EXPECT_EQ(roundToInt(fixedToDouble(fixedMidpoint(integerToFixed(2), integerToFixed(3)))), 3);
+}
+
+TEST(Fixed, MidpointIntegerPartIsThatOfTheEncodedMidpoint)
+{
+    auto check = [](Fixed a, Fixed b) {
+        ASSERT_EQ(fixedMidpointIntegerPart(a, b), fixedIntegerPart(fixedMidpoint(a, b))) << a << " " << b;
+    };
+    // Fractions whose sum lies at the step where the rounding reaches the
+    // next whole number, with odd and even integer sums of both signs.
+    for (const std::int64_t ia : {-70001, -3, -1, 0, 1, 2, 5, 70000, (1 << 28) - 1, -(1 << 28) + 1, 1 << 28})
+        for (const std::int64_t ib : {-4, -1, 0, 1, 6, 12345})
+            for (std::int64_t sum : {0, 1, 2, 32767, 32768, 65533, 65534, 65535, 65536, 98303, 131068, 131069, 131070})
+                for (const std::int64_t fa : {std::int64_t(0), sum / 2, std::min<std::int64_t>(sum, 65535)}) {
+                    const std::int64_t fb = sum - fa;
+                    if (fb < 0 || fb > 65535)
+                        continue;
+                    check(ia * 65536 + fa, ib * 65536 + fb);
+                }
+    // Random values from glyph sizes to the far end of the range.
+    std::uint64_t state = 7;
+    auto next = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return state >> 11;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int bits = 17 + int(next() % 46);
+        const std::int64_t span = std::int64_t{1} << bits;
+        const Fixed a = Fixed(next() % std::uint64_t(2 * span)) - span;
+        const Fixed b = i % 3 == 0 ? a + Fixed(next() % 131072) - 65536 : Fixed(next() % std::uint64_t(2 * span)) - span;
+        check(a, b);
+    }
 }
 
 TEST(Fixed, RoundsHalfToEvenAndTruncatesTowardZero)
