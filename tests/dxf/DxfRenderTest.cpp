@@ -1,6 +1,7 @@
 #include "DxfTestUtil.h"
 #include "TestSupport.h"
 #include "dxf/DxfPainter.h"
+#include "dxf/DxfThinLines.h"
 #include "dxf/DxfWriter.h"
 
 #include <QDir>
@@ -268,4 +269,91 @@ TEST(DxfRender, BadInputDrawsWhatItCan)
             dxfPrintPage(p, scene, c.tab, setup, paper, true);
         }
     }
+}
+
+// The screen's own thin lines stand in for the painter's thin anti-aliased
+// pen: each line leaves the same ink, centred on the line, and nothing
+// outside the clip.
+TEST(DxfRender, ThinLinesLeaveThePaintersInk)
+{
+    struct Ink {
+        double sum = 0, x = 0, y = 0;
+    };
+    auto ink = [](const QImage& image) {
+        Ink out;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const double dark = 255 - qGray(image.pixel(x, y));
+                out.sum += dark;
+                out.x += dark * x;
+                out.y += dark * y;
+            }
+        }
+        if (out.sum > 0) {
+            out.x /= out.sum;
+            out.y /= out.sum;
+        }
+        return out;
+    };
+    const QLineF lines[] = {
+        {20.3, 30.7, 60.1, 31.2},  {20.5, 20.5, 20.5, 70.5}, {10.2, 10.9, 70.4, 69.3}, {70.6, 12.1, 14.3, 66.8},
+        {40.25, 40.75, 41.1, 40.9}, {33.3, 60.6, 47.7, 12.2}, {50.0, 50.0, 50.0, 50.0}, {12.0, 75.4, 75.9, 71.1},
+    };
+    for (const QLineF& l : lines) {
+        SCOPED_TRACE(QString::number(l.x1()).toStdString() + "," + QString::number(l.y1()).toStdString());
+        QImage painted(80, 80, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::white);
+        QImage own = painted.copy();
+        {
+            QPainter p(&painted);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(l);
+        }
+        {
+            DxfThinLines thin(own, own.rect());
+            thin.setPen(qRgb(0, 0, 0), true);
+            thin.line(l.x1(), l.y1(), l.x2(), l.y2());
+            thin.flush();
+        }
+        const Ink a = ink(painted), b = ink(own);
+        EXPECT_NEAR(b.sum, a.sum, 0.03 * a.sum);
+        if (l.p1() == l.p2()) {
+            EXPECT_EQ(own, painted) << "a point is the pixel it rounds to";
+            continue;
+        }
+        // Pixel k is centred on k + 0.5; the painter's own may lie up to
+        // half a pixel across from the line.
+        EXPECT_NEAR(b.x + 0.5, (l.x1() + l.x2()) / 2, 0.1);
+        EXPECT_NEAR(b.y + 0.5, (l.y1() + l.y2()) / 2, 0.1);
+        EXPECT_NEAR(b.x, a.x, 0.6);
+        EXPECT_NEAR(b.y, a.y, 0.6);
+    }
+
+    // Clipped to a rectangle, within a band and across bands; lines far
+    // outside and absurd coordinates leave nothing and do not hang.
+    QImage clipped(100, 100, QImage::Format_RGB32);
+    clipped.fill(Qt::white);
+    {
+        DxfThinLines thin(clipped, QRect(20, 30, 40, 50));
+        thin.setPen(qRgb(255, 0, 0), true);
+        for (int k = 0; k < 100; k += 3)
+            thin.line(0, k, 99, 99 - k);
+        thin.line(-1e300, -1e300, 1e300, 1e300);
+        thin.line(std::nan(""), 0, 10, 10);
+        thin.line(-5e9, 50, 5e9, 51);
+        thin.dot(1e12, 5);
+        thin.flush();
+    }
+    int inside = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const bool red = clipped.pixel(x, y) != qRgb(255, 255, 255);
+            if (QRect(20, 30, 40, 50).contains(x, y))
+                inside += red;
+            else
+                ASSERT_FALSE(red) << x << "," << y;
+        }
+    }
+    EXPECT_GT(inside, 500);
 }
