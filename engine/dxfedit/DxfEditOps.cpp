@@ -129,9 +129,23 @@ struct Map2 {
 // reference so that its flipped x axis points along the mirrored one.
 // Missing groups mean factor 1 and angle 0 and are added where a change
 // needs them, after the insertion point.
-void transformInsert(const DxfDrawing& d, int i, const Map2& m, Edits& edits)
+void transformInsert(const DxfDrawing& d, int i, const Map2& world, Edits& edits)
 {
     const std::vector<Pair> pairs = pairsOf(d, i);
+    // A reference with extrusion (0, 0, -1) keeps its point and angle in a
+    // frame whose x axis points the other way: the map is taken into that
+    // frame (x negated on both sides).
+    double ext[3] = {0, 0, 1};
+    for (const Pair& p : pairs) {
+        if (p.code == 210 || p.code == 220 || p.code == 230)
+            realOf(p.value, ext[(p.code - 210) / 10]);
+    }
+    Map2 m = world;
+    if (ext[0] == 0 && ext[1] == 0 && ext[2] < 0) {
+        m.px = -world.px;
+        m.s = -world.s;
+        m.alphaDeg = -world.alphaDeg;
+    }
     const bool mirror = m.mode == DxfTransformMode::Mirror;
     auto turned = [&](double deg) {
         if (m.mode == DxfTransformMode::Rotate)

@@ -151,6 +151,9 @@ TEST(DxfTransform, BlockReferenceLandsWhereItsPictureGoes)
         {"mirror on a slant, no groups", {}, DxfTransformMode::Mirror, 1, 1, 1 + std::sqrt(3.0), 2},
         {"mirror of a mirrored reference", {" 41", "-1", " 42", "2", " 50", "200"}, DxfTransformMode::Mirror, 5, 0, 6, 1},
         {"rotate, no angle", {}, DxfTransformMode::Rotate, 0, 0, 0, 1},
+        {"mirror, turned over", {" 50", "30", "210", "0", "220", "0", "230", "-1"}, DxfTransformMode::Mirror, 1, 1, 2, 3},
+        {"rotate, turned over", {" 41", "2", "210", "0", "220", "0", "230", "-1"}, DxfTransformMode::Rotate, 2, 0, 3, 1},
+        {"scale, turned over", {"210", "0", "220", "0", "230", "-1"}, DxfTransformMode::Scale, 1, 2, 1, 4},
     };
     for (const Case& c : cases) {
         Editing e(file(c.groups));

@@ -1,10 +1,5 @@
-#include "RecordingPrompts.h"
-#include "TestSupport.h"
+#include "DxfEditorWindowFixture.h"
 #include "TranslationCheck.h"
-#include "common/Folders.h"
-#include "frame/SettingsStore.h"
-#include "texttable/TextTable.h"
-#include "texttable/TextTableLoad.h"
 #include "ui/dxfeditor/DxfEditDialogs.h"
 #include "ui/dxfeditor/DxfEditTools.h"
 #include "ui/dxfeditor/DxfEditorWindow.h"
@@ -25,18 +20,11 @@
 
 namespace {
 
-class DxfEditWindow : public ::testing::Test {
+class DxfEditWindow : public DxfEditorWindowFixture {
 protected:
     void SetUp() override
     {
-        folders = AppFolders{testsupport::shareDir(), data.path()};
-        LoadTable(texts, folders);
-        settings = std::make_unique<SettingsStore>(data.filePath(QStringLiteral("settings.ini")));
-        context = std::make_unique<AppContext>(AppContext{folders, texts, *settings});
-        context->prompts = &prompts;
-        window = std::make_unique<DxfEditorWindow>(*context);
-        window->resize(900, 700);
-        window->show();
+        DxfEditorWindowFixture::SetUp();
         window->activateWindow();
         QApplication::processEvents();
         // One drawing unit is ten pixels, the origin near the lower left.
@@ -60,14 +48,6 @@ protected:
             n += e.kind == kind;
         return n;
     }
-
-    QTemporaryDir data;
-    AppFolders folders;
-    TextTable texts;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<AppContext> context;
-    RecordingPrompts prompts;
-    std::unique_ptr<DxfEditorWindow> window;
 };
 
 } // namespace

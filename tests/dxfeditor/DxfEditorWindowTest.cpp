@@ -1,14 +1,7 @@
-#include "RecordingPrompts.h"
-#include "TestSupport.h"
-#include "common/Folders.h"
+#include "DxfEditorWindowFixture.h"
 #include "dxf/DxfWalk.h"
-#include "frame/SettingsStore.h"
-#include "texttable/TextTable.h"
-#include "texttable/TextTableLoad.h"
-#include "ui/dxfeditor/DxfEditorWindow.h"
 #include "ui/dxfeditor/DxfPageSetupDialog.h"
 #include "ui/dxfeditor/DxfTableDialogs.h"
-#include "ui/widgets/AppContext.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -24,24 +17,8 @@
 
 namespace {
 
-class DxfEditor : public ::testing::Test {
+class DxfEditor : public DxfEditorWindowFixture {
 protected:
-    void SetUp() override
-    {
-        folders = AppFolders{testsupport::shareDir(), data.path()};
-        LoadTable(texts, folders);
-        settings = std::make_unique<SettingsStore>(data.filePath(QStringLiteral("settings.ini")));
-        context = std::make_unique<AppContext>(AppContext{folders, texts, *settings});
-        context->prompts = &prompts;
-        window = std::make_unique<DxfEditorWindow>(*context);
-        window->resize(900, 700);
-        window->show();
-        QApplication::processEvents();
-    }
-    QString corpus(const char* name) const
-    {
-        return testsupport::corpusDir() + QStringLiteral("/dxf/") + QLatin1String(name);
-    }
     void wheel(int delta, Qt::KeyboardModifiers modifiers)
     {
         DxfPaintBox* box = window->paintBox();
@@ -50,14 +27,6 @@ protected:
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(box, &e);
     }
-
-    QTemporaryDir data;
-    AppFolders folders;
-    TextTable texts;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<AppContext> context;
-    RecordingPrompts prompts;
-    std::unique_ptr<DxfEditorWindow> window;
 };
 
 } // namespace

@@ -22,7 +22,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGridLayout>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -31,6 +33,30 @@ namespace {
 constexpr double kMarker = 5;
 // Outlines a drag shows at most; more would slow every mouse move.
 constexpr int kDragOutlines = 500;
+
+// Tool buttons for actions in rows of columns; a null action leaves its
+// cell empty, and a row of empty cells is a gap.
+QWidget* buttonGrid(QToolBar* bar, const std::vector<QAction*>& actions, int columns)
+{
+    auto* grid = new QWidget(bar);
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (std::size_t k = 0; k < actions.size(); ++k) {
+        const int row = int(k) / columns, column = int(k) % columns;
+        if (!actions[k]) {
+            layout->setRowMinimumHeight(row, 6);
+            continue;
+        }
+        auto* button = new QToolButton(grid);
+        button->setDefaultAction(actions[k]);
+        button->setAutoRaise(true);
+        button->setIconSize(bar->iconSize());
+        QObject::connect(bar, &QToolBar::iconSizeChanged, button, &QToolButton::setIconSize);
+        layout->addWidget(button, row, column);
+    }
+    return grid;
+}
 
 QMenu* menuNamed(QMenuBar* bar, const QString& title)
 {
@@ -97,7 +123,10 @@ void DxfEditController::install()
     };
     auto* left = new QToolBar(QStringLiteral("Zeichnen"), &window_);
     left->setObjectName(QStringLiteral("ToolBar2"));
+    left->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
     window_.addToolBar(Qt::LeftToolBarArea, left);
+    // Two columns: in one, the buttons do not fit the window's height.
+    std::vector<QAction*> buttons;
     for (const Op& o : kOps) {
         QAction* a = edit->addAction(themeicons::icon(QString::fromLatin1(o.icon)), QString::fromUtf16(o.text));
         a->setObjectName(QString::fromLatin1(o.name));
@@ -108,7 +137,7 @@ void DxfEditController::install()
         }
         const DxfEditOperation op = o.op;
         connect(a, &QAction::triggered, this, [this, op] { startOperation(op); });
-        left->addAction(a);
+        buttons.push_back(a);
     }
     edit->addSeparator();
     QAction* all = edit->addAction(themeicons::icon(QStringLiteral("edit-select-all")), QStringLiteral("Alles Auswählen"));
@@ -125,13 +154,17 @@ void DxfEditController::install()
     window_.addAction(esc);
 
     // "Zeichnen" and the tool buttons.
-    left->addSeparator();
+    if (buttons.size() % 2)
+        buttons.push_back(nullptr); // the drawing tools start on a row of their own
+    buttons.push_back(nullptr);
+    buttons.push_back(nullptr);
     toolGroup_ = new QActionGroup(this);
     toolGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     buildDrawMenu(menuNamed(bar, QStringLiteral("Zeichnen")), toolGroup_);
     for (QAction* a : toolGroup_->actions())
         if (a->property("button").toBool())
-            left->addAction(a);
+            buttons.push_back(a);
+    left->addWidget(buttonGrid(left, buttons, 2));
 
     QMenu* options = menuNamed(bar, QStringLiteral("Optionen"));
     scaleByKeyboard = options->addAction(QStringLiteral("Skalierungsfaktor per Tastatur eingeben"));
