@@ -1,18 +1,26 @@
 #include "dxf/DxfText.h"
 
+#include <QtGlobal>
+
 #include <bit>
 #include <cstring>
 
 namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+
+// The high bit set in exactly those bytes of v that are zero.
+constexpr std::uint64_t zeroBytes(std::uint64_t v)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((v & kLow7) + kLow7) | v | kLow7);
+}
 
 // Calls f(p) for every CR and LF in [p, end), in order, eight bytes at a time.
 template <class F>
 void forEachBreak(const char* p, const char* end, F&& f)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-        // The high bit set in exactly those bytes of v that are zero.
-        auto zeroBytes = [](std::uint64_t v) { return ~(((v & kLow7) + kLow7) | v | kLow7); };
         for (; end - p >= 8; p += 8) {
             std::uint64_t w;
             std::memcpy(&w, p, 8);
@@ -43,18 +51,30 @@ void forEachLine(const char* start, const char* end, F&& line)
         line(from);
 }
 
-// The lines forEachLine finds, counted in loops the compiler vectorises: an
-// LF ends one, so does a CR that no LF follows, and the end of an open line.
+// The lines forEachLine finds: an LF ends one, so does a CR that no LF
+// follows, and the end of an open line. Eight bytes at a time.
 std::size_t countLines(const char* start, const char* end)
 {
-    const std::size_t n = std::size_t(end - start);
-    if (n == 0)
+    if (start == end)
         return 0;
     std::size_t breaks = 0, pairs = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        breaks += std::size_t(start[i] == '\n') + std::size_t(start[i] == '\r');
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        pairs += std::size_t(start[i] == '\r') & std::size_t(start[i + 1] == '\n');
+    bool crBefore = false; // the byte before p is a CR
+    const char* p = start;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            const std::uint64_t lf = zeroBytes(w ^ (kOnes * '\n')), cr = zeroBytes(w ^ (kOnes * '\r'));
+            breaks += std::size_t(std::popcount(lf | cr));
+            pairs += std::size_t(std::popcount(cr & (lf >> 8))) + std::size_t(crBefore && (lf & 0x80));
+            crBefore = (cr >> 63) != 0;
+        }
+    }
+    for (; p < end; ++p) {
+        breaks += std::size_t(*p == '\n' || *p == '\r');
+        pairs += std::size_t(crBefore && *p == '\n');
+        crBefore = *p == '\r';
+    }
     const char last = end[-1];
     return breaks - pairs + std::size_t(last != '\n' && last != '\r');
 }
@@ -79,8 +99,10 @@ bool DxfText::setBytes(QByteArray bytes)
     file_ = std::move(bytes);
     base_ = file_.constData();
     end_ = base_ + file_.size();
-    refs_.reserve(countLines(base_, end_));
+    const std::size_t lines = countLines(base_, end_);
+    refs_.reserve(lines);
     forEachLine(base_, end_, [&](const char* from) { refs_.push_back(std::uint32_t(from - base_)); });
+    Q_ASSERT(refs_.size() == lines);
     return true;
 }
 
