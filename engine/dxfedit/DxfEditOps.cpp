@@ -24,15 +24,68 @@ struct Pair {
     QByteArrayView value;
 };
 
+// The code/value pairs of lines from … to.
+std::vector<Pair> pairsIn(const DxfDrawing& d, int from, int to)
+{
+    std::vector<Pair> out;
+    out.reserve(std::size_t(std::max(0, to - from + 1)) / 2);
+    for (int k = from; k + 1 <= to && k + 1 < d.text().size(); k += 2)
+        out.push_back({k, dxfGroupCode(dxfTrim(d.text().line(k))), dxfTrim(d.text().line(k + 1))});
+    return out;
+}
+
 // The code/value pairs of entity i, from its "0" line to its last value.
 std::vector<Pair> pairsOf(const DxfDrawing& d, int i)
 {
     const DxfEntity& e = d.index().polys[std::size_t(i)];
-    std::vector<Pair> out;
-    out.reserve(std::size_t(e.linebis - e.linefrom + 1) / 2);
-    for (int k = e.linefrom; k + 1 <= e.linebis && k + 1 < d.text().size(); k += 2)
-        out.push_back({k, dxfGroupCode(dxfTrim(d.text().line(k))), dxfTrim(d.text().line(k + 1))});
+    return pairsIn(d, e.linefrom, e.linebis);
+}
+
+// A block reference's attributes: the ATTRIB entities after it and the
+// SEQEND that closes them. They belong to the reference and go where it
+// goes; the index does not list them.
+struct Attributes {
+    std::vector<std::pair<int, int>> each; // first and last line of each ATTRIB
+    int last = -1;                         // last line with the SEQEND; -1 for none
+};
+
+Attributes attributesOf(const DxfDrawing& d, int i)
+{
+    Attributes out;
+    const auto& polys = d.index().polys;
+    const DxfEntity& e = polys[std::size_t(i)];
+    if (e.kind != DxfKind::Insert)
+        return out;
+    const DxfText& t = d.text();
+    const int end = std::size_t(i) + 1 < polys.size() ? polys[std::size_t(i) + 1].linefrom : t.size();
+    auto typeAt = [&](int line) {
+        return line + 1 < end && dxfGroupCode(dxfTrim(t.line(line))) == 0 ? dxfTrim(t.line(line + 1))
+                                                                           : QByteArrayView();
+    };
+    auto skip = [&](int line) { // to the next "0" line
+        for (line += 2; line + 1 < end && dxfGroupCode(dxfTrim(t.line(line))) != 0;)
+            line += 2;
+        return line;
+    };
+    int k = e.linebis + 1;
+    while (typeAt(k) == "ATTRIB") {
+        const int next = skip(k);
+        out.each.push_back({k, next - 1});
+        k = next;
+    }
+    if (out.each.empty())
+        return out;
+    if (typeAt(k) == "SEQEND")
+        k = skip(k);
+    out.last = k - 1;
     return out;
+}
+
+// The last line of entity i with what belongs to it.
+int lastLineOf(const DxfDrawing& d, int i)
+{
+    const Attributes a = attributesOf(d, i);
+    return a.last >= 0 ? a.last : d.index().polys[std::size_t(i)].linebis;
 }
 
 // Line changes gathered first and written only when every new number is
@@ -224,14 +277,24 @@ void transformInsert(const DxfDrawing& d, int i, const Map2& world, Edits& edits
         edits.insert(after, missing);
 }
 
+// The pairs of one entity of kind; a missing extrusion goes before endLine.
+void transformPairs(DxfKind kind, const std::vector<Pair>& pairs, int endLine, const Map2& m, Edits& edits);
+
 void transformEntity(const DxfDrawing& d, int i, const Map2& m, Edits& edits)
 {
     const DxfKind kind = kindOf(d, i);
     if (kind == DxfKind::Insert) {
         transformInsert(d, i, m, edits);
+        // Attribute texts are placed in the drawing, not in the block.
+        for (const auto& [from, to] : attributesOf(d, i).each)
+            transformPairs(DxfKind::Text, pairsIn(d, from, to), to + 1, m, edits);
         return;
     }
-    const std::vector<Pair> pairs = pairsOf(d, i);
+    transformPairs(kind, pairsOf(d, i), d.index().polys[std::size_t(i)].linebis + 1, m, edits);
+}
+
+void transformPairs(DxfKind kind, const std::vector<Pair>& pairs, int endLine, const Map2& m, Edits& edits)
+{
     const bool mirror = m.mode == DxfTransformMode::Mirror;
     bool has210 = false, has220 = false, has230 = false;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
@@ -296,7 +359,7 @@ void transformEntity(const DxfDrawing& d, int i, const Map2& m, Edits& edits)
             lines << "220" << "0";
         if (!has230)
             lines << "230" << "-1";
-        edits.insert(d.index().polys[std::size_t(i)].linebis + 1, lines);
+        edits.insert(endLine, lines);
     }
 }
 
@@ -304,13 +367,22 @@ void transformEntity(const DxfDrawing& d, int i, const Map2& m, Edits& edits)
 // handles, point groups moved.
 void copyLines(DxfDrawing& d, int i, double dx, double dy, QList<QByteArray>& out, bool& finite)
 {
-    const DxfKind kind = kindOf(d, i);
-    for (const Pair& p : pairsOf(d, i)) {
+    const DxfEntity& e = d.index().polys[std::size_t(i)];
+    // The attributes' owner is the reference: their copies own its copy.
+    QByteArray handle, newHandle;
+    for (const Pair& p : pairsIn(d, e.linefrom, lastLineOf(d, i))) {
         out.append(dxfTrim(d.text().line(p.line)).toByteArray());
+        const DxfKind kind = p.line <= e.linebis ? e.kind : DxfKind::Text;
         const DxfGroupRole role = dxfGroupRole(kind, p.code);
         double v = 0;
         if (p.code == 5) {
             out.append(dxfHandle(d.allocateHandle()));
+            if (handle.isEmpty()) {
+                handle = p.value.toByteArray();
+                newHandle = out.back();
+            }
+        } else if (p.code == 330 && p.line > e.linebis && !handle.isEmpty() && p.value == handle) {
+            out.append(newHandle);
         } else if ((role == DxfGroupRole::PointX || role == DxfGroupRole::PointY) && realOf(p.value, v)) {
             v += role == DxfGroupRole::PointX ? dx : dy;
             finite = finite && std::isfinite(v);
@@ -370,7 +442,7 @@ DxfStatus dxfDeleteEntities(DxfDrawing& d, const std::vector<int>& entities)
     d.beginUndoGroup();
     for (auto it = entities.rbegin(); it != entities.rend(); ++it) {
         const DxfEntity& e = d.index().polys[std::size_t(*it)];
-        d.deleteLines(e.linefrom, e.linebis - e.linefrom + 1);
+        d.deleteLines(e.linefrom, lastLineOf(d, *it) - e.linefrom + 1);
     }
     const bool deleted = !entities.empty();
     d.endUndoGroup();
@@ -385,9 +457,10 @@ DxfStatus dxfMoveEntities(DxfDrawing& d, const std::vector<int>& entities, doubl
         return DxfStatus::failure(dxfedittexts::kBadResult);
     Edits edits;
     for (int i : entities) {
-        const DxfKind kind = kindOf(d, i);
-        for (const Pair& p : pairsOf(d, i)) {
-            const DxfGroupRole role = dxfGroupRole(kind, p.code);
+        const DxfEntity& e = d.index().polys[std::size_t(i)];
+        const int last = e.kind == DxfKind::Insert ? lastLineOf(d, i) : e.linebis;
+        for (const Pair& p : pairsIn(d, e.linefrom, last)) {
+            const DxfGroupRole role = dxfGroupRole(p.line <= e.linebis ? e.kind : DxfKind::Text, p.code);
             double v = 0;
             if ((role == DxfGroupRole::PointX || role == DxfGroupRole::PointY) && realOf(p.value, v))
                 edits.real(p.line + 1, v + (role == DxfGroupRole::PointX ? dx : dy));

@@ -120,6 +120,7 @@ for e in doc.modelspace():
     if e.dxftype() == "INSERT":
         x["lines"] = [[v.dxf.start[0], v.dxf.start[1], v.dxf.end[0], v.dxf.end[1]]
                       for v in e.virtual_entities() if v.dxftype() == "LINE"]
+        x["attribs"] = [[a.dxf.insert[0], a.dxf.insert[1], a.dxf.get("rotation", 0)] for a in e.attribs]
     if e.dxftype() == "MTEXT":
         x["text"] = e.text
     ents.append(x)

@@ -1,5 +1,6 @@
 #include "DxfEditFixture.h"
 
+#include "dxf/DxfNumbers.h"
 #include "dxf/DxfViewports.h"
 #include "dxf/DxfWriter.h"
 #include "dxfedit/DxfEditTexts.h"
@@ -500,4 +501,89 @@ TEST(DxfEditor, RefreshAfterValueEditsEqualsAFullReread)
     expectFresh("undo");
     e.editor->undo();
     expectFresh("second undo");
+}
+
+// A block reference's attributes follow it: they move, turn and go with it,
+// and a copy's attributes belong to the copy.
+TEST(DxfTransform, AttributesFollowTheirReference)
+{
+    const QByteArray file =
+        lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1015", "  9", "$HANDSEED", "  5", "100",
+               "  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER", "  5", "2", " 70",
+               "1", "  0", "LAYER", "  5", "10", "  2", "0", " 70", "0", " 62", "7", "  6", "CONTINUOUS", "  0",
+               "ENDTAB", "  0", "ENDSEC", "  0", "SECTION", "  2", "BLOCKS", "  0", "BLOCK", "  5", "20", "  8", "0",
+               "  2", "B", " 70", "2", " 10", "0", " 20", "0", " 30", "0", "  3", "B", "  0", "ATTDEF", "  5", "21",
+               "  8", "0", " 10", "0", " 20", "0", " 30", "0", " 40", "1", "  1", "", "  3", "Wert", "  2", "TAG",
+               " 70", "0", "  0", "LINE", "  5", "22", "  8", "0", " 10", "0", " 20", "0", " 30", "0", " 11", "2",
+               " 21", "1", " 31", "0", "  0", "ENDBLK", "  5", "23", "  8", "0", "  0", "ENDSEC", "  0", "SECTION",
+               "  2", "ENTITIES", "  0", "INSERT", "  5", "30", "  8", "0", " 66", "1", "  2", "B", " 10", "3", " 20",
+               "4", " 30", "0", "  0", "ATTRIB", "  5", "31", "330", "30", "  8", "0", " 10", "3.5", " 20", "4.5",
+               " 30", "0", " 40", "1", "  1", "A1", "  2", "TAG", " 70", "0", " 50", "0", "  0", "SEQEND", "  5", "32",
+               "330", "30", "  8", "0"}) +
+        line("40", "10", "10", "12", "10") + lines({"  0", "ENDSEC", "  0", "EOF"});
+    auto attribs = [](const QJsonObject& o) {
+        for (const auto& v : o["entities"].toArray())
+            if (v.toObject()["type"] == QStringLiteral("INSERT"))
+                return v.toObject()["attribs"].toArray();
+        return QJsonArray();
+    };
+    {
+        Editing e(file);
+        const QByteArray before = e.bytes();
+        e.select({1}); // after the block's line
+        ASSERT_TRUE(e.editor->MoveObjects(2, -1).ok);
+        QJsonArray a = attribs(ezdxfRead(e.d));
+        ASSERT_EQ(a.size(), 1);
+        EXPECT_NEAR(a[0].toArray()[0].toDouble(), 5.5, 1e-9);
+        EXPECT_NEAR(a[0].toArray()[1].toDouble(), 3.5, 1e-9);
+        e.select({1}); // after the block's line
+        ASSERT_TRUE(e.editor->rotateBy(5, 3, -90).ok); // a quarter turn counter-clockwise about the reference
+        a = attribs(ezdxfRead(e.d));
+        ASSERT_EQ(a.size(), 1);
+        EXPECT_NEAR(a[0].toArray()[0].toDouble(), 4.5, 1e-9);
+        EXPECT_NEAR(a[0].toArray()[1].toDouble(), 3.5, 1e-9);
+        EXPECT_NEAR(a[0].toArray()[2].toDouble(), 90, 1e-9);
+        e.editor->undo();
+        e.editor->undo();
+        EXPECT_EQ(e.bytes(), before);
+    }
+    {
+        Editing e(file);
+        e.select({1}); // after the block's line
+        ASSERT_TRUE(e.editor->CopyObjects(10, 0).ok);
+        const QJsonObject o = ezdxfRead(e.d);
+        int copies = 0;
+        for (const auto& v : o["entities"].toArray()) {
+            const QJsonObject x = v.toObject();
+            if (x["type"] != QStringLiteral("INSERT"))
+                continue;
+            ++copies;
+            const QJsonArray a = x["attribs"].toArray();
+            ASSERT_EQ(a.size(), 1);
+            EXPECT_NEAR(a[0].toArray()[0].toDouble(), x["insert"].toArray()[0].toDouble() + 0.5, 1e-9);
+        }
+        EXPECT_EQ(copies, 2);
+        // The copy's attribute and end mark are owned by the copy.
+        const int copy = e.d.index().anzpoly() - 1;
+        ASSERT_EQ(e.d.index().polys[std::size_t(copy)].kind, DxfKind::Insert);
+        const QByteArray handle = value(e.d, copy, "5");
+        int owned = 0;
+        for (int k = e.d.index().polys[std::size_t(copy)].linebis + 1; k + 1 < e.d.text().size(); k += 2) {
+            if (dxfTrim(e.d.text().line(k)) == "330") {
+                EXPECT_EQ(dxfTrim(e.d.text().line(k + 1)).toByteArray(), handle);
+                ++owned;
+            }
+        }
+        EXPECT_EQ(owned, 2);
+    }
+    {
+        Editing e(file);
+        e.select({1}); // after the block's line
+        ASSERT_TRUE(e.editor->Loeschen().ok);
+        const QJsonObject o = ezdxfRead(e.d);
+        ASSERT_EQ(o["entities"].toArray().size(), 1);
+        EXPECT_EQ(o["entities"].toArray()[0].toObject()["type"], QStringLiteral("LINE"));
+        EXPECT_FALSE(e.bytes().contains("ATTRIB"));
+        EXPECT_FALSE(e.bytes().contains("SEQEND"));
+    }
 }
