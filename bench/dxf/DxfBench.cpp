@@ -3,6 +3,7 @@
 #include "dxf/DxfPainter.h"
 #include "dxf/DxfPdf.h"
 #include "dxf/DxfWriter.h"
+#include "dxfgcode/DxfToGcode.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -262,8 +263,47 @@ void BM_PdfWholeModel(benchmark::State& state)
     }
 }
 
+// Takes the program's lines and keeps only their count.
+class LineCount : public GcodeLineSink {
+public:
+    void ascii(std::string_view) override { ++lines; }
+    void text(const QString&) override { ++lines; }
+    long long lines = 0;
+};
+
+// Reads the drawing and converts it as lettrax --dxf-gcode does (the scene
+// keeps only blocks), with the start values of the options; the program's
+// lines are counted, not written.
+long long convertToGcode(const QString& file)
+{
+    DxfDrawing d;
+    if (!readOurs(file, d))
+        return -1;
+    const DxfScene scene(d, DxfScene::Keep::Blocks);
+    LineCount out;
+    if (!dxfToGcode(scene, 0, DxfConversionOptions(), out).isEmpty())
+        return -1;
+    return out.lines;
+}
+
+void BM_DxfToGcode(benchmark::State& state)
+{
+    const QString file = benchDrawing(folder(), state.range(0) == 12);
+    long long lines = 0;
+    for (auto _ : state) {
+        lines = convertToGcode(file);
+        if (lines < 0) {
+            state.SkipWithError("conversion failed");
+            return;
+        }
+    }
+    state.counters["program_lines"] = double(lines);
+    addFileCounters(state, file, childPeakMiB([&] { return convertToGcode(file) > 0; }));
+}
+
 } // namespace
 
+BENCHMARK(BM_DxfToGcode)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PdfWholeModel)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OpenToFirstPaint)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SceneBuild)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
