@@ -51,7 +51,9 @@ TEST(BackplotLiveWidget, ARunInSlicesShowsWhatOneRedrawShows)
     BackplotWidget view;
     view.resize(500, 400);
     BackplotRun run{context, editor, view};
-    editor.insertText(longProgram(12000));
+    // Long enough to take several slices of stepping with the interpreter at
+    // its present speed.
+    editor.insertText(longProgram(60000));
     editor.setCaretPosition(0);
     view.view().zoom = 5;
     view.viewChanged();
