@@ -185,3 +185,35 @@ TEST(DxfScreenPicture, TilesTellWhatTheyCover)
     EXPECT_EQ(rects[0], QRect(k, k, k, k));
     EXPECT_EQ(rects[1], QRect(0, 3 * k, 100, k));
 }
+
+// On a layout tab the model shows through viewports: a change of a paper
+// entity redraws its tiles with the viewports' contents under their clips.
+TEST(DxfScreenPicture, LayoutTabWithViewports)
+{
+    Editing e(testsupport::readFile(testsupport::corpusDir() + QStringLiteral("/dxf/VP4.dxf")));
+    ASSERT_GT(e.d.index().tabs.size(), 1);
+    e.d.tab = 1;
+    e.editor->sceneChanged();
+    DxfScreenOptions options;
+    options.tab = 1;
+    DxfView view;
+    view.width = 800;
+    view.height = 600;
+    view.fit(dxfTabExtents(e.scene, 1));
+    DxfScreenPicture picture;
+    picture.paint(e.scene, view, options);
+    (void)e.editor->takeLookChanges();
+    int steps = 0;
+    for (int i = 0; i < e.d.index().anzpoly() && steps < 12; ++i) {
+        // A moved viewport is drawn whole anyway.
+        if (!e.editor->scope().operable(i) || e.d.index().polys[std::size_t(i)].kind == DxfKind::Viewport)
+            continue;
+        ++steps;
+        SCOPED_TRACE(i);
+        e.d.entity(i).selected = true;
+        ASSERT_TRUE(e.editor->MoveObjects(0.5, -0.25).ok);
+        picture.changed(e.scene, e.editor->takeLookChanges().value_or(std::vector<int>{}));
+        EXPECT_EQ(differing(picture.paint(e.scene, view, options), whole(e, view, options)), 0);
+    }
+    EXPECT_GT(steps, 0);
+}
