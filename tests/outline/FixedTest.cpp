@@ -56,8 +56,8 @@ TEST(Fixed, MidpointIntegerPartIsThatOfTheEncodedMidpoint)
     for (int i = 0; i < 200000; ++i) {
         const int bits = 17 + int(next() % 46);
         const std::int64_t span = std::int64_t{1} << bits;
-        const Fixed a = Fixed(next() % std::uint64_t(2 * span)) - span;
-        const Fixed b = i % 3 == 0 ? a + Fixed(next() % 131072) - 65536 : Fixed(next() % std::uint64_t(2 * span)) - span;
+        const Fixed a = Fixed(next() % (std::uint64_t(span) * 2)) - span;
+        const Fixed b = i % 3 == 0 ? a + Fixed(next() % 131072) - 65536 : Fixed(next() % (std::uint64_t(span) * 2)) - span;
         check(a, b);
     }
 }
