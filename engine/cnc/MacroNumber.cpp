@@ -1,5 +1,7 @@
 #include "cnc/MacroNumber.h"
 
+#include "common/PlainDecimal.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -148,28 +150,7 @@ void appendMacroNumber(std::string& out, double value, NumberTextCache* cache)
     }
     // At most 22 characters here: built on the stack, appended at once.
     char text[32];
-    int length = 0;
-    if (negative)
-        text[length++] = '-';
-    if (exponent < 0) {
-        text[length++] = '0';
-        text[length++] = '.';
-        for (int k = 0; k < -exponent - 1; ++k)
-            text[length++] = '0';
-        for (int k = 0; k < nd; ++k)
-            text[length++] = digits[k];
-    } else {
-        const int intDigits = exponent + 1;
-        for (int k = 0; k < nd && k < intDigits; ++k)
-            text[length++] = digits[k];
-        for (int k = nd; k < intDigits; ++k)
-            text[length++] = '0';
-        if (nd > intDigits) {
-            text[length++] = '.';
-            for (int k = intDigits; k < nd; ++k)
-                text[length++] = digits[k];
-        }
-    }
+    const int length = writePlainDecimal(digits, nd, exponent, negative, text);
     out.append(text, std::size_t(length));
     if (!cache)
         return;

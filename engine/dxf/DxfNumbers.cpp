@@ -1,6 +1,7 @@
 #include "dxf/DxfNumbers.h"
 
-#include <algorithm>
+#include "common/PlainDecimal.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -114,15 +115,12 @@ QByteArray dxfReal(double value)
     const auto r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
     const QByteArrayView s(sci, qsizetype(r.ptr - sci));
     const qsizetype ePos = s.indexOf('e');
+    // from_chars takes a minus but no plus.
+    const char* e = sci + ePos + 1;
+    if (*e == '+')
+        ++e;
     int exponent = 0;
-    {
-        const char* p = sci + ePos + 1;
-        const bool negative = *p == '-';
-        if (*p == '-' || *p == '+')
-            ++p;
-        std::from_chars(p, r.ptr, exponent);
-        exponent = negative ? -exponent : exponent;
-    }
+    std::from_chars(e, r.ptr, exponent);
     if (exponent < -5 || exponent >= 15)
         return dxfFixed(value, 20);
 
@@ -137,28 +135,7 @@ QByteArray dxfReal(double value)
         --n;
 
     char out[48];
-    int m = 0;
-    if (value < 0)
-        out[m++] = '-';
-    if (exponent < 0) {
-        out[m++] = '0';
-        out[m++] = '.';
-        for (int k = 0; k < -exponent - 1; ++k)
-            out[m++] = '0';
-        for (int k = 0; k < n; ++k)
-            out[m++] = digits[k];
-    } else {
-        const int intDigits = exponent + 1;
-        for (int k = 0; k < std::min(n, intDigits); ++k)
-            out[m++] = digits[k];
-        for (int k = n; k < intDigits; ++k)
-            out[m++] = '0';
-        if (n > intDigits) {
-            out[m++] = '.';
-            for (int k = intDigits; k < n; ++k)
-                out[m++] = digits[k];
-        }
-    }
+    const int m = writePlainDecimal(digits, n, exponent, value < 0, out);
     return QByteArray(out, m);
 }
 

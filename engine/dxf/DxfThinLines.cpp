@@ -1,5 +1,7 @@
 #include "dxf/DxfThinLines.h"
 
+#include "common/SegmentClip.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -101,22 +103,9 @@ void DxfThinLines::line(double x1, double y1, double x2, double y2)
         (y1 > bottom && y2 > bottom))
         return;
     if (std::min(x1, x2) < left || std::max(x1, x2) > right || std::min(y1, y2) < top || std::max(y1, y2) > bottom) {
-        double t0 = 0, t1 = 1;
         const double dx = x2 - x1, dy = y2 - y1;
-        const double p[] = {-dx, dx, -dy, dy}, q[] = {x1 - left, right - x1, y1 - top, bottom - y1};
-        for (int k = 0; k < 4; ++k) {
-            if (p[k] == 0) {
-                if (q[k] < 0)
-                    return;
-                continue;
-            }
-            const double t = q[k] / p[k];
-            if (p[k] < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-        }
-        if (t0 > t1)
+        double t0, t1;
+        if (!clipSegment(x1, y1, dx, dy, left, top, right, bottom, t0, t1))
             return;
         // A cut end is beyond the border: its cap cannot show.
         const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;

@@ -1,5 +1,6 @@
 #include "outline/PreviewSink.h"
 
+#include "common/SegmentClip.h"
 #include "outline/ArcFit.h"
 
 #include <QPainter>
@@ -63,33 +64,11 @@ void PreviewSink::lineInside(PointD a, PointD b)
 
 void PreviewSink::line(PointD a, PointD b)
 {
-    // Liang–Barsky clipping against the area widened by two pixels.
+    // Clipped to the area widened by two pixels.
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
-    double t0 = 0;
-    double t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - left_, right_ - a.x, a.y - top_, bottom_ - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-            if (t > t1)
-                return;
-            if (t > t0)
-                t0 = t;
-        } else {
-            if (t < t0)
-                return;
-            if (t < t1)
-                t1 = t;
-        }
-    }
-    if (!(t0 <= t1))
+    double t0, t1;
+    if (!clipSegment(a.x, a.y, dx, dy, left_, top_, right_, bottom_, t0, t1))
         return;
     const PointD from = t0 > 0 ? PointD{a.x + t0 * dx, a.y + t0 * dy} : a;
     const PointD to = t1 < 1 ? PointD{a.x + t1 * dx, a.y + t1 * dy} : b;
