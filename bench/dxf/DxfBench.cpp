@@ -207,6 +207,12 @@ void BM_RepaintAfterZoomStep(benchmark::State& state)
         o.page.mm = 0.02; // the 10 m model on one sheet
     }
     DxfScreenCache cache;
+    {
+        // The view as the editor shows it before the user zooms: the walk's
+        // list is collected by this first paint, not by the repaints.
+        QPainter p(&image);
+        dxfPaintScreen(p, scene, v, o, &cache);
+    }
     bool in = true;
     for (auto _ : state) {
         in ? v.zoomInAtCentre() : v.zoomOutAtCentre();

@@ -70,7 +70,7 @@ QRectF screenRect(const DxfBox& box, const DxfView& view)
 
 const QStaticText& DxfTextCache::get(const QString& text, const QFont& font)
 {
-    const QString key = QString::number(font.pixelSize()) + QLatin1Char('|') + text;
+    const Key key{font.pixelSize(), text};
     auto it = texts_.find(key);
     if (it != texts_.end())
         return *it;
@@ -207,7 +207,7 @@ bool DxfPainterSink::faintText(const DxfTextRun& run)
         fontPixels_ = pixels;
         metrics_.reset();
     }
-    const double width = texts_->get(run.text, font_).size().width();
+    const double width = widths_.get(*texts_, run.text, font_);
     // Along the run in screen space (y downwards), and across it downwards.
     const double a = run.rotation * std::numbers::pi / 180;
     const double ux = std::cos(a) * (run.mirror ? -1 : 1), uy = -std::sin(a) * (run.mirror ? -1 : 1);
@@ -267,13 +267,13 @@ void DxfPainterSink::drawPath(const DxfPolyPath& path, const DxfPen& pen, DxfFil
 {
     if (path.points.empty())
         return;
-    points_.resize(path.points.size());
-    for (std::size_t k = 0; k < path.points.size(); ++k)
-        points_[k] = map(path.points[k]);
     if (fill == DxfFill::None && pen.dashes.empty() && pen.width <= 1 && thinDirect()) {
         thinPath(path, pen);
         return;
     }
+    points_.resize(path.points.size());
+    for (std::size_t k = 0; k < path.points.size(); ++k)
+        points_[k] = map(path.points[k]);
     const QPen& p = qpen(pen);
     if (fill == DxfFill::None && pen.dashes.empty() && pen.width <= 1) {
         if (!lines_.empty() && (p != linesPen_ || lines_.size() >= kLineBatch))
@@ -319,27 +319,39 @@ void DxfPainterSink::thinPath(const DxfPolyPath& path, const DxfPen& pen)
     if (pen.width > 0 && pen.width < 1)
         c = qRgba(qRed(c), qGreen(c), qBlue(c), int(qAlpha(c) * pen.width + 0.5));
     thin_->setPen(c, true);
+    // Most of a large drawing's points pass through here: the view's map
+    // with its divisions taken out.
+    const double kx = view_.zoom / 100, ox = view_.h / 100.0;
+    const double ky = view_.zoom / 100, oy = (view_.height - 1) - view_.v / 100.0;
+    const auto mapped = [&](std::size_t k) { return QPointF(kx * path.points[k].x - ox, oy - ky * path.points[k].y); };
+    const std::size_t count = path.points.size();
     for (std::size_t s = 0; s < path.starts.size(); ++s) {
         const std::size_t from = std::size_t(path.starts[s]);
-        const std::size_t to = s + 1 < path.starts.size() ? std::size_t(path.starts[s + 1]) : points_.size();
+        const std::size_t to = s + 1 < path.starts.size() ? std::size_t(path.starts[s + 1]) : count;
         if (from >= to)
             continue;
+        const QPointF start = mapped(from);
         if (to == from + 1) {
-            thin_->dot(points_[from].x(), points_[from].y());
+            thin_->dot(start.x(), start.y());
             continue;
         }
         // Points within half a pixel of the last one drawn to add nothing a
         // one-pixel line could show; the run's last point is always reached.
-        QPointF at = points_[from];
+        // Only the ends of an open run get caps.
+        const bool closed = path.closed && to > from + 2;
+        QPointF at = start;
+        bool first = true;
         for (std::size_t k = from + 1; k < to; ++k) {
-            const QPointF& q = points_[k];
-            if (k + 1 < to && std::abs(q.x() - at.x()) < kThinStep && std::abs(q.y() - at.y()) < kThinStep)
+            const QPointF q = mapped(k);
+            const bool last = k + 1 == to;
+            if (!last && std::abs(q.x() - at.x()) < kThinStep && std::abs(q.y() - at.y()) < kThinStep)
                 continue;
-            thin_->line(at.x(), at.y(), q.x(), q.y());
+            thin_->line(at.x(), at.y(), q.x(), q.y(), first && !closed, last && !closed);
             at = q;
+            first = false;
         }
-        if (path.closed && to > from + 2)
-            thin_->line(at.x(), at.y(), points_[from].x(), points_[from].y());
+        if (closed)
+            thin_->line(at.x(), at.y(), start.x(), start.y(), false, false);
     }
 }
 
@@ -488,6 +500,9 @@ DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const Dxf
         w.dpi = o.dpi;
         w.showWeight = o.showWeight;
         w.dotPixels = o.dotPixels;
+        // A quarter pixel from the true arc, as the painter's own stroker
+        // flattens curves for a one-pixel pen.
+        w.arcTolerance = 0.25;
         const DxfWalkList* list = only ? only : cache ? cache->list(scene, o.tab) : nullptr;
         report = list ? dxfDrawList(scene, *list, w, sink) : dxfDrawTab(scene, w, sink);
     }

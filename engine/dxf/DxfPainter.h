@@ -27,7 +27,34 @@ public:
 
 private:
     static constexpr int kMaxEntries = 4096;
-    QHash<QString, QStaticText> texts_; // key: pixel size, then the text
+    struct Key {
+        int pixels;
+        QString text; // shares the caller's text
+        bool operator==(const Key& o) const { return pixels == o.pixels && text == o.text; }
+    };
+    friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.pixels, key.text); }
+    QHash<Key, QStaticText> texts_;
+};
+
+// A text's laid-out width, remembered for the text asked last: a drawing
+// often repeats one text many times over, and comparing it costs less than
+// looking it up.
+class DxfTextWidths {
+public:
+    double get(DxfTextCache& cache, const QString& text, const QFont& font)
+    {
+        if (font.pixelSize() != pixels_ || text != text_) {
+            width_ = cache.get(text, font).size().width();
+            text_ = text;
+            pixels_ = font.pixelSize();
+        }
+        return width_;
+    }
+
+private:
+    QString text_;
+    int pixels_ = -1;
+    double width_ = 0;
 };
 
 // What a paint box keeps between repaints: the laid-out texts and the
@@ -107,6 +134,7 @@ private:
     QPainter& painter_;
     DxfTextCache* texts_;
     DxfTextCache ownTexts_;
+    DxfTextWidths widths_;
     std::vector<QLineF> lines_;
     QPen linesPen_;
     double faintTexts_ = 0;

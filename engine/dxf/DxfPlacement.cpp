@@ -95,16 +95,6 @@ DxfTransform DxfTransform::after(const DxfTransform& in) const
     return r;
 }
 
-void DxfTransform::apply(double& x, double& y, double& z) const
-{
-    const double nx = m[0] * x + m[1] * y + m[2] * z + m[3];
-    const double ny = m[4] * x + m[5] * y + m[6] * z + m[7];
-    const double nz = m[8] * x + m[9] * y + m[10] * z + m[11];
-    x = nx;
-    y = ny;
-    z = nz;
-}
-
 bool DxfTransform::isIdentity() const
 {
     static const DxfTransform kIdentity;

@@ -18,7 +18,15 @@ struct DxfTransform {
 
     // This map applied after inner: (this ∘ inner).
     DxfTransform after(const DxfTransform& inner) const;
-    void apply(double& x, double& y, double& z) const;
+    void apply(double& x, double& y, double& z) const
+    {
+        const double nx = m[0] * x + m[1] * y + m[2] * z + m[3];
+        const double ny = m[4] * x + m[5] * y + m[6] * z + m[7];
+        const double nz = m[8] * x + m[9] * y + m[10] * z + m[11];
+        x = nx;
+        y = ny;
+        z = nz;
+    }
     void apply(double& x, double& y) const
     {
         double z = 0;

@@ -30,10 +30,10 @@ inline std::uint32_t scaled255(std::uint32_t x, std::uint32_t a)
     return ag | rb;
 }
 
-bool finite(double a, double b, double c, double d)
-{
-    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
-}
+// A sum of opposite infinities is not a number, so one test covers all
+// four; coordinates beyond 1e307 that add up to infinity are far off
+// screen anyway.
+bool finite(double a, double b, double c, double d) { return std::isfinite(a + b + c + d); }
 
 } // namespace
 
@@ -91,7 +91,7 @@ void DxfThinLines::setClip(const QRect& clip)
     clip_ = clip & device_;
 }
 
-void DxfThinLines::line(double x1, double y1, double x2, double y2)
+void DxfThinLines::line(double x1, double y1, double x2, double y2, bool cap1, bool cap2)
 {
     if (!finite(x1, y1, x2, y2) || clip_.isEmpty())
         return;
@@ -117,12 +117,13 @@ void DxfThinLines::line(double x1, double y1, double x2, double y2)
     // Into every band its pixels may reach: a pixel across the line and the
     // cap along it, rounded up.
     const int bands = int(store_->bands.size());
-    const int first = int(std::clamp((std::min(y1, y2) - 2) / kBandRows, 0.0, double(bands - 1)));
-    const int last = int(std::clamp((std::max(y1, y2) + 2) / kBandRows, 0.0, double(bands - 1)));
-    const Line kept{float(x1), float(y1), float(x2), float(y2), std::uint32_t(pens_.size() - 1)};
+    constexpr double kPerRow = 1.0 / kBandRows;
+    const int first = int(std::clamp((std::min(y1, y2) - 2) * kPerRow, 0.0, double(bands - 1)));
+    const int last = int(std::clamp((std::max(y1, y2) + 2) * kPerRow, 0.0, double(bands - 1)));
+    const Line kept{float(x1), float(y1), float(x2), float(y2), std::uint32_t(pens_.size() - 1), cap1, cap2};
     for (int b = first; b <= last; ++b)
         store_->bands[std::size_t(b)].push_back(kept);
-    if (++kept_ >= kMaxKept)
+    if (++kept_ >= kMaxKept || pens_.size() >= kMaxPens)
         flush();
 }
 
@@ -145,15 +146,101 @@ void DxfThinLines::flush()
 
 namespace {
 
+// Whole part of v below and above, for |v| < 2^31: on the baseline
+// instruction set the library's floor and ceil are calls, and a screen of
+// short lines takes several of them per line.
+inline int floorToInt(double v)
+{
+    const int i = int(v);
+    return i - int(v < double(i));
+}
+inline int ceilToInt(double v)
+{
+    const int i = int(v);
+    return i + int(v > double(i));
+}
+// Nearest whole number, halves away from zero as std::lround.
+inline int roundToInt(double v) { return v >= 0 ? floorToInt(v + 0.5) : -floorToInt(0.5 - v); }
+
+inline void blendPixel(std::uint32_t& d, std::uint32_t color, std::uint32_t coverage)
+{
+    const std::uint32_t s = scaled256(color, coverage);
+    const std::uint32_t sa = s >> 24;
+    d = s + scaled256(d, 256 - sa - (sa >> 7));
+}
+
 inline void blend(std::uint32_t* pixels, qsizetype stride, const QRect& clip, int x, int y, std::uint32_t color,
                   std::uint32_t coverage)
 {
     if (unsigned(x - clip.left()) >= unsigned(clip.width()) || unsigned(y - clip.top()) >= unsigned(clip.height()) ||
         coverage == 0)
         return;
-    std::uint32_t& d = pixels[y * stride + x];
-    const std::uint32_t s = scaled256(color, coverage);
-    d = s + scaled255(d, 255 - (s >> 24));
+    blendPixel(pixels[y * stride + x], color, coverage);
+}
+
+// Sixteen fractional bits: the minor coordinate steps by the slope in whole
+// numbers, which drifts by less than a hundredth of a pixel over a line
+// across the screen.
+constexpr int kFractionBits = 16;
+constexpr double kFractionScale = 1 << kFractionBits;
+constexpr std::int64_t kFractionMask = (std::int64_t(1) << kFractionBits) - 1;
+
+inline std::int64_t toFixed(double v)
+{
+    // Floor through a positive offset: v is a screen coordinate near the clip.
+    constexpr double kOffset = double(std::int64_t(1) << 40);
+    return std::int64_t(v * kFractionScale + kOffset) - (std::int64_t(1) << 40);
+}
+
+// One pixel step of a span at major coordinate c: its cover (of 256) split
+// between the two pixels across that the minor coordinate m (fixed point)
+// falls between. Checked: each pixel is tested against the clip;
+// otherwise both are known to be inside it.
+template <bool Steep, bool Checked>
+inline void spanStep(std::uint32_t* pixels, qsizetype stride, const QRect& clip, std::uint32_t color, int c,
+                     std::int64_t m, std::uint32_t total)
+{
+    const int r = int(m >> kFractionBits);
+    const auto far =
+        std::uint32_t(((std::uint64_t(m & kFractionMask) * total) + (1u << (kFractionBits - 1))) >> kFractionBits);
+    const std::uint32_t near = total - far;
+    if constexpr (Checked) {
+        if (Steep) {
+            blend(pixels, stride, clip, r, c, color, near);
+            blend(pixels, stride, clip, r + 1, c, color, far);
+        } else {
+            blend(pixels, stride, clip, c, r, color, near);
+            blend(pixels, stride, clip, c, r + 1, color, far);
+        }
+    } else {
+        std::uint32_t* p = Steep ? pixels + qsizetype(c) * stride + r : pixels + qsizetype(r) * stride + c;
+        if (near)
+            blendPixel(*p, color, near);
+        if (far)
+            blendPixel(Steep ? p[1] : p[stride], color, far);
+    }
+}
+
+// The pixels of a span from major coordinate from to to (first and last
+// pixel partly covered), its minor coordinate at the first pixel's centre
+// m, stepping by slope (both fixed point, less half a pixel).
+template <bool Steep, bool Checked>
+void spanPixels(std::uint32_t* pixels, qsizetype stride, const QRect& clip, std::uint32_t color, double from,
+                double to, std::int64_t m, std::int64_t slope)
+{
+    const int first = floorToInt(from);
+    const int last = ceilToInt(to) - 1;
+    if (first == last) {
+        spanStep<Steep, Checked>(pixels, stride, clip, color, first, m, std::uint32_t((to - from) * 256 + 0.5));
+        return;
+    }
+    spanStep<Steep, Checked>(pixels, stride, clip, color, first, m, std::uint32_t((first + 1 - from) * 256 + 0.5));
+    for (int c = first + 1; c < last; ++c) {
+        m += slope;
+        spanStep<Steep, Checked>(pixels, stride, clip, color, c, m, 256);
+    }
+    m += slope;
+    spanStep<Steep, Checked>(pixels, stride, clip, color, last, m, std::uint32_t((to - last) * 256 + 0.5));
 }
 
 } // namespace
@@ -164,67 +251,67 @@ void DxfThinLines::draw(const Line& l, const QRect& clip)
     const double x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
     const double dx = x2 - x1, dy = y2 - y1;
     if (dx == 0 && dy == 0) {
-        blend(pixels_, stride_, clip, int(std::lround(x1)), int(std::lround(y1)), pen.color, 256);
+        blend(pixels_, stride_, clip, roundToInt(x1), roundToInt(y1), pen.color, 256);
         return;
     }
-    const double cap = pen.caps ? 0.5 : 0;
-    if (std::abs(dx) >= std::abs(dy)) {
-        if (x1 <= x2)
-            span(x1, y1, x2, y2, false, clip, pen.color, cap);
-        else
-            span(x2, y2, x1, y1, false, clip, pen.color, cap);
-    } else {
-        if (y1 <= y2)
-            span(y1, x1, y2, x2, true, clip, pen.color, cap);
-        else
-            span(y2, x2, y1, x1, true, clip, pen.color, cap);
-    }
+    const double cap1 = pen.caps && l.cap1 ? 0.5 : 0, cap2 = pen.caps && l.cap2 ? 0.5 : 0;
+    // Along the major axis, from its lower end.
+    const bool steep = std::abs(dx) < std::abs(dy);
+    double a0 = steep ? y1 : x1, b0 = steep ? x1 : y1, a1 = steep ? y2 : x2, b1 = steep ? x2 : y2;
+    const bool back = a1 < a0;
+    const double ta = a0, tb = b0;
+    a0 = back ? a1 : a0;
+    b0 = back ? b1 : b0;
+    a1 = back ? ta : a1;
+    b1 = back ? tb : b1;
+    const double capLo = back ? cap2 : cap1, capHi = back ? cap1 : cap2;
+    if (steep)
+        span<true>(a0, b0, a1, b1, clip, pen.color, capLo, capHi);
+    else
+        span<false>(a0, b0, a1, b1, clip, pen.color, capLo, capHi);
 }
 
 // Along the major axis a (x, or y for a steep line) from a0 to a1 > a0, the
 // minor coordinate b moving at most one pixel a pixel: each pixel step
 // along a covers the two pixels across that the line's centre falls
 // between, in proportion to its distance from each.
-void DxfThinLines::span(double a0, double b0, double a1, double b1, bool steep, const QRect& clip,
-                        std::uint32_t color, double cap)
+template <bool Steep>
+void DxfThinLines::span(double a0, double b0, double a1, double b1, const QRect& clip, std::uint32_t color,
+                        double cap0, double cap1)
 {
     const double slope = (b1 - b0) / (a1 - a0);
-    const double majorLo = steep ? clip.top() : clip.left();
-    const double majorHi = (steep ? clip.bottom() : clip.right()) + 1.0;
-    const double minorLo = (steep ? clip.left() : clip.top()) - 1.0;
-    const double minorHi = (steep ? clip.right() : clip.bottom()) + 2.0;
-    double from = std::max(a0 - cap, majorLo);
-    double to = std::min(a1 + cap, majorHi);
-    // Only where the line is across the clip's minor range.
+    const int majorLo = Steep ? clip.top() : clip.left();
+    const int majorHi = (Steep ? clip.bottom() : clip.right()) + 1;
+    const int minorLo = Steep ? clip.left() : clip.top();
+    const int minorHi = (Steep ? clip.right() : clip.bottom()) + 1;
+    double from = a0 - cap0, to = a1 + cap1;
+    const auto step = std::int64_t(slope * kFractionScale + (slope >= 0 ? 0.5 : -0.5));
+    // Most lines lie well within the clip: every pixel of theirs is inside it.
+    if (from >= majorLo && to <= majorHi && std::min(b0, b1) - 3 >= minorLo && std::max(b0, b1) + 2 < minorHi) {
+        // The line's minor coordinate at the first pixel's centre, less half
+        // a pixel: its whole part is the nearer pixel above (left), its
+        // fraction the share of the one below (right).
+        const std::int64_t m = toFixed(b0 + (floorToInt(from) + 0.5 - a0) * slope - 0.5);
+        spanPixels<Steep, false>(pixels_, stride_, clip, color, from, to, m, step);
+        return;
+    }
+    // Others only where they are across the clip's minor range (with a
+    // pixel to spare each way), each pixel checked.
+    from = std::max(from, double(majorLo));
+    to = std::min(to, double(majorHi));
+    if (!(from < to))
+        return;
     if (slope != 0) {
-        double t0 = a0 + (minorLo - b0) / slope, t1 = a0 + (minorHi - b0) / slope;
+        double t0 = a0 + (minorLo - 1 - b0) / slope, t1 = a0 + (minorHi + 1 - b0) / slope;
         if (t0 > t1)
             std::swap(t0, t1);
-        from = std::max(from, std::floor(t0) - 1);
-        to = std::min(to, std::ceil(t1) + 1);
-    } else if (b0 < minorLo || b0 > minorHi) {
+        from = std::max(from, floorToInt(std::clamp(t0, from - 2, to + 2)) - 1.0);
+        to = std::min(to, ceilToInt(std::clamp(t1, from - 2, to + 2)) + 1.0);
+    } else if (b0 < minorLo - 1 || b0 > minorHi + 1) {
         return;
     }
     if (!(from < to))
         return;
-    int c = int(std::floor(from));
-    const int last = int(std::ceil(to)) - 1;
-    // The line's minor coordinate at the pixel's centre, less half a pixel:
-    // its whole part is the nearer pixel above (left), its fraction the
-    // share of the one below (right).
-    double m = b0 + (c + 0.5 - a0) * slope - 0.5;
-    for (; c <= last; ++c, m += slope) {
-        const double cover = std::min(to, c + 1.0) - std::max(from, double(c));
-        const double whole = std::floor(m);
-        const int r = int(whole);
-        const auto total = std::uint32_t(cover * 256 + 0.5);
-        const auto far = std::uint32_t((m - whole) * total + 0.5);
-        if (steep) {
-            blend(pixels_, stride_, clip, r, c, color, total - far);
-            blend(pixels_, stride_, clip, r + 1, c, color, far);
-        } else {
-            blend(pixels_, stride_, clip, c, r, color, total - far);
-            blend(pixels_, stride_, clip, c, r + 1, color, far);
-        }
-    }
+    const std::int64_t m = toFixed(b0 + (floorToInt(from) + 0.5 - a0) * slope - 0.5);
+    spanPixels<Steep, true>(pixels_, stride_, clip, color, from, to, m, step);
 }

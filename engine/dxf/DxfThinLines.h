@@ -27,7 +27,8 @@ public:
     // A kept line on the image, clipped to a little beyond the clip.
     struct Line {
         float x1, y1, x2, y2;
-        std::uint32_t pen; // index into the pens of the flush
+        std::uint32_t pen : 30; // index into the pens of the flush
+        std::uint32_t cap1 : 1, cap2 : 1; // whether each end may get a cap
     };
     // The kept lines, by band of the image; kept between repaints so that
     // the memory is had once.
@@ -47,7 +48,10 @@ public:
     void setClip(const QRect& clip);
     const QRect& clip() const { return clip_; }
 
-    void line(double x1, double y1, double x2, double y2);
+    void line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, true, true); }
+    // A piece of a run of lines: only the run's own ends get caps, so that
+    // where two pieces meet the pixel is not covered twice.
+    void line(double x1, double y1, double x2, double y2, bool cap1, bool cap2);
     // A point: the pixel it rounds to, fully covered.
     void dot(double x, double y);
     // Draws the kept lines; call before anything else draws on the image.
@@ -62,10 +66,12 @@ private:
     // A whole screen's lines are drawn in one go: a pixel is then brought
     // into the cache once, not once for every line that touches it.
     static constexpr std::size_t kMaxKept = std::size_t(1) << 22;
+    static constexpr std::size_t kMaxPens = std::size_t(1) << 30;
 
     void draw(const Line& l, const QRect& clip);
-    void span(double a0, double b0, double a1, double b1, bool steep, const QRect& clip, std::uint32_t color,
-              double cap);
+    template <bool Steep>
+    void span(double a0, double b0, double a1, double b1, const QRect& clip, std::uint32_t color, double cap0,
+              double cap1);
 
     std::uint32_t* pixels_ = nullptr;
     qsizetype stride_ = 0; // pixels a row

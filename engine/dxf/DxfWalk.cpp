@@ -391,7 +391,7 @@ void Walk::outline(const DxfShape& s, const Placement& at, const DxfPen& pen, QR
     arrowPen.color = o_.modelColors ? 0xff000000 : 0xffffffff;
     for (std::size_t k = 0; k < s.segs.size(); ++k) {
         const DxfSeg& seg = s.segs[k];
-        if (k > 0 && !seg.move) {
+        if (k > 0 && !seg.move && (seg.arrowStart || seg.arrowEnd || (k == 1 && s.arrowhead))) {
             const DxfSeg& from = s.segs[k - 1];
             // Toward the other end along the segment (the tangent of an arc).
             double sx = seg.x, sy = seg.y, ex = from.x, ey = from.y;
@@ -442,6 +442,17 @@ void Walk::arrow(double tipx, double tipy, double towardx, double towardy, const
     sink_.drawPath(tri, pen, DxfFill::Solid, pen.color);
 }
 
+// Whether text holds the MTEXT line break "\\P". Looks for the backslash
+// alone: the library's one-character search is the fast one.
+bool hasLineBreak(const QString& text)
+{
+    for (qsizetype at = text.indexOf(u'\\'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'\\', at + 1)) {
+        if (text[at + 1] == u'P')
+            return true;
+    }
+    return false;
+}
+
 void Walk::texts(const DxfShape& s, const Placement& at, QRgb color)
 {
     const double rotation = s.rotation + (at.t.m[4] == 0 && at.t.m[0] > 0 ? 0.0 : at.t.planeAngle());
@@ -461,7 +472,7 @@ void Walk::texts(const DxfShape& s, const Placement& at, QRgb color)
         run.color = color;
         sink_.drawText(run);
     };
-    if (!s.text.contains(QLatin1String("\\P"))) {
+    if (!hasLineBreak(s.text)) {
         line(s.text, s.textx, s.texty); // shares the text, no copy
         return;
     }
@@ -608,6 +619,8 @@ bool dxfCollectTab(const DxfScene& scene, const DxfWalkOptions& options, DxfWalk
     o.zoom = 1; // the scales are then the placements' own
     NoSink none;
     Walk walk(scene, o, none, &out);
+    // Most drawings have an item for nearly every entity.
+    out.items.reserve(std::size_t(scene.size()));
     out.transforms.emplace_back();
     out.scales.push_back(1);
     walk.tab();

@@ -357,3 +357,36 @@ TEST(DxfRender, ThinLinesLeaveThePaintersInk)
     }
     EXPECT_GT(inside, 500);
 }
+
+// A run drawn piece by piece leaves the ink of the one line it follows:
+// where two pieces meet, the pixel is not covered twice.
+TEST(DxfRender, ThinLineRunsDoNotInkTheirJointsTwice)
+{
+    const double ys[] = {10.5, 10.2, 12.7};
+    for (const double y : ys) {
+        SCOPED_TRACE(y);
+        QImage whole(40, 40, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::white);
+        QImage pieces = whole.copy();
+        {
+            DxfThinLines thin(whole, whole.rect());
+            thin.setPen(qRgb(0, 0, 0), true);
+            thin.line(2, y, 32, y + 12);
+            thin.flush();
+        }
+        {
+            DxfThinLines thin(pieces, pieces.rect());
+            thin.setPen(qRgb(0, 0, 0), true);
+            thin.line(2, y, 12, y + 4, true, false);
+            thin.line(12, y + 4, 22, y + 8, false, false);
+            thin.line(22, y + 8, 32, y + 12, false, true);
+            thin.flush();
+        }
+        int worst = 0;
+        for (int py = 0; py < whole.height(); ++py) {
+            for (int px = 0; px < whole.width(); ++px)
+                worst = std::max(worst, std::abs(qGray(whole.pixel(px, py)) - qGray(pieces.pixel(px, py))));
+        }
+        EXPECT_LE(worst, 2);
+    }
+}
