@@ -120,7 +120,9 @@ void DxfThinLines::line(double x1, double y1, double x2, double y2, bool cap1, b
     constexpr double kPerRow = 1.0 / kBandRows;
     const int first = int(std::clamp((std::min(y1, y2) - 2) * kPerRow, 0.0, double(bands - 1)));
     const int last = int(std::clamp((std::max(y1, y2) + 2) * kPerRow, 0.0, double(bands - 1)));
-    const Line kept{float(x1), float(y1), float(x2), float(y2), std::uint32_t(pens_.size() - 1), cap1, cap2};
+    const bool caps = pens_.back().caps;
+    const Line kept{float(x1), float(y1), float(x2), float(y2),
+                    std::uint32_t(pens_.size() - 1) | (caps && cap1 ? kCap1 : 0) | (caps && cap2 ? kCap2 : 0)};
     for (int b = first; b <= last; ++b)
         store_->bands[std::size_t(b)].push_back(kept);
     if (++kept_ >= kMaxKept || pens_.size() >= kMaxPens)
@@ -247,14 +249,14 @@ void spanPixels(std::uint32_t* pixels, qsizetype stride, const QRect& clip, std:
 
 void DxfThinLines::draw(const Line& l, const QRect& clip)
 {
-    const Pen& pen = pens_[l.pen];
+    const Pen& pen = pens_[l.penAndCaps & kPenMask];
     const double x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
     const double dx = x2 - x1, dy = y2 - y1;
     if (dx == 0 && dy == 0) {
         blend(pixels_, stride_, clip, roundToInt(x1), roundToInt(y1), pen.color, 256);
         return;
     }
-    const double cap1 = pen.caps && l.cap1 ? 0.5 : 0, cap2 = pen.caps && l.cap2 ? 0.5 : 0;
+    const double cap1 = l.penAndCaps & kCap1 ? 0.5 : 0, cap2 = l.penAndCaps & kCap2 ? 0.5 : 0;
     // Along the major axis, from its lower end.
     const bool steep = std::abs(dx) < std::abs(dy);
     double a0 = steep ? y1 : x1, b0 = steep ? x1 : y1, a1 = steep ? y2 : x2, b1 = steep ? x2 : y2;

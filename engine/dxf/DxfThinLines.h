@@ -27,9 +27,11 @@ public:
     // A kept line on the image, clipped to a little beyond the clip.
     struct Line {
         float x1, y1, x2, y2;
-        std::uint32_t pen : 30; // index into the pens of the flush
-        std::uint32_t cap1 : 1, cap2 : 1; // whether each end may get a cap
+        // Index into the pens of the flush, and whether each end gets a cap.
+        std::uint32_t penAndCaps;
     };
+    static constexpr std::uint32_t kCap1 = std::uint32_t(1) << 30, kCap2 = std::uint32_t(1) << 31;
+    static constexpr std::uint32_t kPenMask = kCap1 - 1;
     // The kept lines, by band of the image; kept between repaints so that
     // the memory is had once.
     struct Store {
@@ -66,7 +68,7 @@ private:
     // A whole screen's lines are drawn in one go: a pixel is then brought
     // into the cache once, not once for every line that touches it.
     static constexpr std::size_t kMaxKept = std::size_t(1) << 22;
-    static constexpr std::size_t kMaxPens = std::size_t(1) << 30;
+    static constexpr std::size_t kMaxPens = kPenMask;
 
     void draw(const Line& l, const QRect& clip);
     template <bool Steep>
