@@ -76,57 +76,53 @@ DxfThinLines::DxfThinLines(QImage& image, const QRect& clip, Store* store)
     store_->bands.resize(std::size_t((device_.height() + kBandRows - 1) / kBandRows));
     for (auto& band : store_->bands)
         band.clear();
+    setReach();
 }
 
 void DxfThinLines::setPen(QRgb color, bool caps)
 {
     const Pen pen{qPremultiply(color), caps};
-    if (pens_.back().color != pen.color || pens_.back().caps != pen.caps)
+    if (pens_.back().color != pen.color || pens_.back().caps != pen.caps) {
+        if (pens_.size() >= kMaxPens)
+            flush();
         pens_.push_back(pen);
+    }
 }
 
 void DxfThinLines::setClip(const QRect& clip)
 {
     flush();
     clip_ = clip & device_;
+    setReach();
 }
 
-void DxfThinLines::line(double x1, double y1, double x2, double y2, bool cap1, bool cap2)
+void DxfThinLines::setReach()
+{
+    if (clip_.isEmpty()) {
+        reach_[0] = reach_[1] = 1;
+        reach_[2] = reach_[3] = 0;
+        return;
+    }
+    reach_[0] = clip_.left() - 4.0;
+    reach_[1] = clip_.top() - 4.0;
+    reach_[2] = clip_.right() + 5.0;
+    reach_[3] = clip_.bottom() + 5.0;
+}
+
+void DxfThinLines::clipAndKeep(double x1, double y1, double x2, double y2, bool cap1, bool cap2)
 {
     if (!finite(x1, y1, x2, y2) || clip_.isEmpty())
         return;
-    // The part within a few pixels of the clip: what can be seen, in
-    // coordinates small enough to keep as floats.
-    const double left = clip_.left() - 4.0, right = clip_.right() + 5.0;
-    const double top = clip_.top() - 4.0, bottom = clip_.bottom() + 5.0;
+    const double left = reach_[0], top = reach_[1], right = reach_[2], bottom = reach_[3];
     if ((x1 < left && x2 < left) || (x1 > right && x2 > right) || (y1 < top && y2 < top) ||
         (y1 > bottom && y2 > bottom))
         return;
-    if (std::min(x1, x2) < left || std::max(x1, x2) > right || std::min(y1, y2) < top || std::max(y1, y2) > bottom) {
-        const double dx = x2 - x1, dy = y2 - y1;
-        double t0, t1;
-        if (!clipSegment(x1, y1, dx, dy, left, top, right, bottom, t0, t1))
-            return;
-        // A cut end is beyond the border: its cap cannot show.
-        const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
-        x2 = x1 + t1 * dx;
-        y2 = y1 + t1 * dy;
-        x1 = nx1;
-        y1 = ny1;
-    }
-    // Into every band its pixels may reach: a pixel across the line and the
-    // cap along it, rounded up.
-    const int bands = int(store_->bands.size());
-    constexpr double kPerRow = 1.0 / kBandRows;
-    const int first = int(std::clamp((std::min(y1, y2) - 2) * kPerRow, 0.0, double(bands - 1)));
-    const int last = int(std::clamp((std::max(y1, y2) + 2) * kPerRow, 0.0, double(bands - 1)));
-    const bool caps = pens_.back().caps;
-    const Line kept{float(x1), float(y1), float(x2), float(y2),
-                    std::uint32_t(pens_.size() - 1) | (caps && cap1 ? kCap1 : 0) | (caps && cap2 ? kCap2 : 0)};
-    for (int b = first; b <= last; ++b)
-        store_->bands[std::size_t(b)].push_back(kept);
-    if (++kept_ >= kMaxKept || pens_.size() >= kMaxPens)
-        flush();
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0, t1;
+    if (!clipSegment(x1, y1, dx, dy, left, top, right, bottom, t0, t1))
+        return;
+    // A cut end is beyond the border: its cap cannot show.
+    keep(x1 + t0 * dx, y1 + t0 * dy, x1 + t1 * dx, y1 + t1 * dy, cap1, cap2);
 }
 
 void DxfThinLines::dot(double x, double y) { line(x, y, x, y); }
@@ -180,31 +176,14 @@ inline void blend(std::uint32_t* pixels, qsizetype stride, const QRect& clip, in
     blendPixel(pixels[y * stride + x], color, coverage);
 }
 
-// Sixteen fractional bits: the minor coordinate steps by the slope in whole
-// numbers, which drifts by less than a hundredth of a pixel over a line
-// across the screen.
-constexpr int kFractionBits = 16;
-constexpr double kFractionScale = 1 << kFractionBits;
-constexpr std::int64_t kFractionMask = (std::int64_t(1) << kFractionBits) - 1;
+constexpr double kShortSpan = 16; // pixels
 
-inline std::int64_t toFixed(double v)
-{
-    // Floor through a positive offset: v is a screen coordinate near the clip.
-    constexpr double kOffset = double(std::int64_t(1) << 40);
-    return std::int64_t(v * kFractionScale + kOffset) - (std::int64_t(1) << 40);
-}
-
-// One pixel step of a span at major coordinate c: its cover (of 256) split
-// between the two pixels across that the minor coordinate m (fixed point)
-// falls between. Checked: each pixel is tested against the clip;
-// otherwise both are known to be inside it.
 template <bool Steep, bool Checked>
-inline void spanStep(std::uint32_t* pixels, qsizetype stride, const QRect& clip, std::uint32_t color, int c,
-                     std::int64_t m, std::uint32_t total)
+inline void spanStep(std::uint32_t* pixels, qsizetype stride, const QRect& clip, std::uint32_t color, int c, double m,
+                     std::uint32_t total)
 {
-    const int r = int(m >> kFractionBits);
-    const auto far =
-        std::uint32_t(((std::uint64_t(m & kFractionMask) * total) + (1u << (kFractionBits - 1))) >> kFractionBits);
+    const int r = floorToInt(m);
+    const auto far = std::uint32_t((m - r) * total + 0.5);
     const std::uint32_t near = total - far;
     if constexpr (Checked) {
         if (Steep) {
@@ -224,11 +203,13 @@ inline void spanStep(std::uint32_t* pixels, qsizetype stride, const QRect& clip,
 }
 
 // The pixels of a span from major coordinate from to to (first and last
-// pixel partly covered), its minor coordinate at the first pixel's centre
-// m, stepping by slope (both fixed point, less half a pixel).
+// pixel partly covered). The line's minor coordinate at the first pixel's
+// centre, less half a pixel, is m; it steps by slope. Its whole part is the
+// nearer pixel above (left), its fraction the share of the one below
+// (right).
 template <bool Steep, bool Checked>
 void spanPixels(std::uint32_t* pixels, qsizetype stride, const QRect& clip, std::uint32_t color, double from,
-                double to, std::int64_t m, std::int64_t slope)
+                double to, double m, double slope)
 {
     const int first = floorToInt(from);
     const int last = ceilToInt(to) - 1;
@@ -287,14 +268,10 @@ void DxfThinLines::span(double a0, double b0, double a1, double b1, const QRect&
     const int minorLo = Steep ? clip.left() : clip.top();
     const int minorHi = (Steep ? clip.right() : clip.bottom()) + 1;
     double from = a0 - cap0, to = a1 + cap1;
-    const auto step = std::int64_t(slope * kFractionScale + (slope >= 0 ? 0.5 : -0.5));
     // Most lines lie well within the clip: every pixel of theirs is inside it.
     if (from >= majorLo && to <= majorHi && std::min(b0, b1) - 3 >= minorLo && std::max(b0, b1) + 2 < minorHi) {
-        // The line's minor coordinate at the first pixel's centre, less half
-        // a pixel: its whole part is the nearer pixel above (left), its
-        // fraction the share of the one below (right).
-        const std::int64_t m = toFixed(b0 + (floorToInt(from) + 0.5 - a0) * slope - 0.5);
-        spanPixels<Steep, false>(pixels_, stride_, clip, color, from, to, m, step);
+        const double m = b0 + (floorToInt(from) + 0.5 - a0) * slope - 0.5;
+        spanPixels<Steep, false>(pixels_, stride_, clip, color, from, to, m, slope);
         return;
     }
     // Others only where they are across the clip's minor range (with a
@@ -303,17 +280,19 @@ void DxfThinLines::span(double a0, double b0, double a1, double b1, const QRect&
     to = std::min(to, double(majorHi));
     if (!(from < to))
         return;
-    if (slope != 0) {
+    // A short line is stepped whole, its pixels checked one by one; a long
+    // one first loses its steps that are all outside.
+    if (slope != 0 && to - from > kShortSpan) {
         double t0 = a0 + (minorLo - 1 - b0) / slope, t1 = a0 + (minorHi + 1 - b0) / slope;
         if (t0 > t1)
             std::swap(t0, t1);
         from = std::max(from, floorToInt(std::clamp(t0, from - 2, to + 2)) - 1.0);
         to = std::min(to, ceilToInt(std::clamp(t1, from - 2, to + 2)) + 1.0);
-    } else if (b0 < minorLo - 1 || b0 > minorHi + 1) {
+    } else if (slope == 0 && (b0 < minorLo - 1 || b0 > minorHi + 1)) {
         return;
     }
     if (!(from < to))
         return;
-    const std::int64_t m = toFixed(b0 + (floorToInt(from) + 0.5 - a0) * slope - 0.5);
-    spanPixels<Steep, true>(pixels_, stride_, clip, color, from, to, m, step);
+    const double m = b0 + (floorToInt(from) + 0.5 - a0) * slope - 0.5;
+    spanPixels<Steep, true>(pixels_, stride_, clip, color, from, to, m, slope);
 }
