@@ -235,6 +235,21 @@ void BM_ZoomToFit(benchmark::State& state)
     }
 }
 
+// Collecting the walk's list of the model tab, which the first paint after
+// a re-read does.
+void BM_CollectWalkList(benchmark::State& state)
+{
+    DxfDrawing d;
+    if (!readBenchDrawing(state, d))
+        return;
+    const DxfScene scene(d);
+    for (auto _ : state) {
+        DxfWalkList list;
+        dxfCollectTab(scene, DxfWalkOptions{}, list);
+        benchmark::DoNotOptimize(list.items.data());
+    }
+}
+
 // Building the walk's scene after a re-read.
 void BM_SceneBuild(benchmark::State& state)
 {
@@ -315,6 +330,7 @@ BENCHMARK(BM_OpenToFirstPaint)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_SceneBuild)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RepaintAfterZoomStep)->Args({2000, 0})->Args({12, 0})->Args({2000, 1})->Args({12, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_CollectWalkList)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ZoomToFit)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadLettrax)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadDxflib)->Arg(2000)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
