@@ -20,16 +20,6 @@ inline std::uint32_t scaled256(std::uint32_t x, std::uint32_t a)
     return ag | rb;
 }
 
-// x × a / 255 in each of the four bytes, rounded, a in 0 … 255.
-inline std::uint32_t scaled255(std::uint32_t x, std::uint32_t a)
-{
-    std::uint32_t rb = (x & 0xff00ffu) * a;
-    rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    std::uint32_t ag = ((x >> 8) & 0xff00ffu) * a;
-    ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return ag | rb;
-}
-
 // A sum of opposite infinities is not a number, so one test covers all
 // four; coordinates beyond 1e307 that add up to infinity are far off
 // screen anyway.
@@ -160,6 +150,9 @@ inline int ceilToInt(double v)
 // Nearest whole number, halves away from zero as std::lround.
 inline int roundToInt(double v) { return v >= 0 ? floorToInt(v + 0.5) : -floorToInt(0.5 - v); }
 
+// Source over: the covered share of the colour, and the pixel keeps what
+// that share's alpha leaves of it, (255 − alpha) / 255 taken in 256ths, so
+// that a fully covered opaque pen replaces the pixel exactly.
 inline void blendPixel(std::uint32_t& d, std::uint32_t color, std::uint32_t coverage)
 {
     const std::uint32_t s = scaled256(color, coverage);
