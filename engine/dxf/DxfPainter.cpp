@@ -500,8 +500,9 @@ DxfWalkReport dxfPaintScreen(QPainter& painter, const DxfScene& scene, const Dxf
         w.dpi = o.dpi;
         w.showWeight = o.showWeight;
         w.dotPixels = o.dotPixels;
-        // A quarter pixel from the true arc, as the painter's own stroker
-        // flattens curves for a one-pixel pen.
+        // Arc pieces a quarter pixel from the true arc: a one-pixel line
+        // spreads its ink over two pixels across, and that shift is lost in
+        // it, while a screen of small circles needs a tenth fewer pieces.
         w.arcTolerance = 0.25;
         const DxfWalkList* list = only ? only : cache ? cache->list(scene, o.tab) : nullptr;
         report = list ? dxfDrawList(scene, *list, w, sink) : dxfDrawTab(scene, w, sink);
