@@ -64,8 +64,14 @@ DxfThinLines::DxfThinLines(QImage& image, const QRect& clip, Store* store)
     }
     store_ = store;
     store_->bands.resize(std::size_t((device_.height() + kBandRows - 1) / kBandRows));
-    for (auto& band : store_->bands)
+    for (auto& band : store_->bands) {
         band.clear();
+        // Room the system hands out only as it is written: growing instead
+        // would copy a crowded band's lines over and over on the first
+        // repaints.
+        if (band.capacity() == 0)
+            band.reserve(kBandRoom);
+    }
     setReach();
 }
 
