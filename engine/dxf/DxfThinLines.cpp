@@ -58,6 +58,7 @@ DxfThinLines::DxfThinLines(QImage& image, const QRect& clip, Store* store)
     : pixels_(reinterpret_cast<std::uint32_t*>(image.bits())), stride_(image.bytesPerLine() / 4),
       device_(image.rect()), clip_(clip & image.rect())
 {
+    const bool kept = store != nullptr;
     if (!store) {
         own_ = std::make_unique<Store>();
         store = own_.get();
@@ -66,10 +67,10 @@ DxfThinLines::DxfThinLines(QImage& image, const QRect& clip, Store* store)
     store_->bands.resize(std::size_t((device_.height() + kBandRows - 1) / kBandRows));
     for (auto& band : store_->bands) {
         band.clear();
-        // Room the system hands out only as it is written: growing instead
-        // would copy a crowded band's lines over and over on the first
-        // repaints.
-        if (band.capacity() == 0)
+        // A store kept for the repaints of a screen gets room that the
+        // system hands out only as it is written: growing instead would
+        // copy a crowded band's lines over and over on the first repaints.
+        if (kept && band.capacity() == 0)
             band.reserve(kBandRoom);
     }
     setReach();
