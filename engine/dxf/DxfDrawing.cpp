@@ -1,8 +1,7 @@
 #include "dxf/DxfDrawing.h"
 
-#include "common/ReadFile.h"
-
 #include "common/Folders.h"
+#include "common/ReadFile.h"
 #include "dxf/DxfEntityReader.h"
 #include "dxf/DxfNumbers.h"
 #include "dxf/DxfReader.h"
@@ -11,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cstring>
 
 DxfDrawing::DxfDrawing() { processdxf(); }
 
@@ -44,6 +45,16 @@ QString DxfDrawing::caption(TextTable& table, const QString& base) const
 }
 
 bool DxfDrawing::setText(QByteArray bytes)
+{
+    LargeBytes large;
+    large.resize(std::size_t(bytes.size()));
+    if (!bytes.isEmpty())
+        std::memcpy(large.data(), bytes.constData(), std::size_t(bytes.size()));
+    bytes.clear();
+    return setText(std::move(large));
+}
+
+bool DxfDrawing::setText(LargeBytes bytes)
 {
     const bool ok = dxf_.setBytes(std::move(bytes));
     undos_.clear();
@@ -196,13 +207,13 @@ DxfStatus DxfDrawing::openfilewithname(const QString& name)
     if (!file.open(QIODevice::ReadOnly)) {
         status = DxfStatus::failure(dxftexts::kOpenFailed, name);
     } else {
-        QByteArray bytes;
+        LargeBytes bytes;
         const ReadStatus read = readWholeFile(file, DxfText::kMaxFileSize, bytes);
         if (read == ReadStatus::TooLarge)
             status = DxfStatus::failure(dxftexts::kTooLarge, name);
         else if (read == ReadStatus::Failed)
             status = DxfStatus::failure(dxftexts::kOpenFailed, name);
-        else if (isBinaryDxf(bytes))
+        else if (isBinaryDxf(QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
             status = DxfStatus::failure(dxftexts::kBinaryRefused, name);
         else {
             dxf_.setBytes(std::move(bytes));

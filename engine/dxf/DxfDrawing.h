@@ -55,6 +55,7 @@ public:
     // journal is emptied, the model tab chosen. False (and an empty text)
     // for more than DxfText::kMaxFileSize bytes.
     bool setText(QByteArray bytes);
+    bool setText(LargeBytes bytes);
 
     // Edit primitives. Each records its action in the open undo group
     // (beginUndoGroup); positions are those of the text at the time.
