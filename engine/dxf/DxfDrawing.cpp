@@ -27,7 +27,7 @@ void DxfDrawing::poly(int i, tpoly& out) const { readEntity(dxf_, index_, i, cod
 
 void DxfDrawing::outline(int i, tpoly& out) const
 {
-    readEntity(dxf_, index_, i, codec_, &splines_, out, true);
+    readEntity(dxf_, index_, i, codec_, &splines_, out, DxfRecord::Outline);
 }
 
 tpoly DxfDrawing::poly(int i) const

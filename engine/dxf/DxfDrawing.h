@@ -36,7 +36,8 @@ public:
     void poly(int i, tpoly& out) const;
     tpoly poly(int i) const;
     // The record as drawing needs it: arc and circle points as one computed
-    // run, without the radius grips among them.
+    // run, without the radius grips among them; the layer and line-type
+    // names are left undecoded (their value lines tell them).
     void outline(int i, tpoly& out) const;
     // Selection flags live in the index; a re-read clears them.
     DxfEntity& entity(int i) { return index_.polys[std::size_t(i)]; }
