@@ -6,6 +6,7 @@
 #include "dxf/DxfText.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -412,6 +413,17 @@ void processdxf(const DxfText& text, DxfIndex& index, int& cadver)
 {
     // Lists are emptied but keep their capacity for the next pass.
     index.polys.clear();
+    // An entity takes at least one pair: with room for as many entities as
+    // pairs the list never grows by copying, and only the part filled takes
+    // memory. Room to spare keeps re-reads after edits from moving it.
+    const std::size_t pairs = std::size_t(text.size()) / 2;
+    if (index.polys.capacity() < pairs) {
+        try {
+            index.polys.reserve(pairs + pairs / 4);
+        } catch (const std::bad_alloc&) {
+            // No room that large: the list grows as it is filled.
+        }
+    }
     index.layers.clear();
     index.linetype.clear();
     index.layouts.clear();

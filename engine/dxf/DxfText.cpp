@@ -5,48 +5,60 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-
-// The high bit set in exactly those bytes of v that are zero.
-constexpr std::uint64_t zeroBytes(std::uint64_t v)
+// Bit k set where byte k of the 64 bytes at p is c.
+std::uint64_t bytesEqual(const char* p, char c)
 {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    return ~(((v & kLow7) + kLow7) | v | kLow7);
-}
-
-// Eight bytes from p (fewer before end, the rest zero), the first byte
-// lowest, whatever the machine's byte order.
-std::uint64_t word(const char* p, const char* end)
-{
-    std::uint64_t w = 0;
-    if (end - p >= 8) {
-        for (int k = 0; k < 8; ++k) // one load where the order is the machine's
-            w |= std::uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
-        return w;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        mask |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))) << (16 * k);
     }
-    for (int k = 0; k < end - p; ++k)
-        w |= std::uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
-    return w;
+    return mask;
+#else
+    // Eight bytes at a time: the high bit of each byte that is c, gathered
+    // into eight bits by one multiplication.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kGather = 0x0102040810204080ULL;
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 8; ++k) {
+        std::uint64_t w = 0;
+        for (int b = 0; b < 8; ++b)
+            w |= std::uint64_t(static_cast<unsigned char>(p[8 * k + b])) << (8 * b);
+        const std::uint64_t v = w ^ (kOnes * static_cast<unsigned char>(c));
+        const std::uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7);
+        mask |= (((zero >> 7) * kGather) >> 56) << (8 * k);
+    }
+    return mask;
+#endif
 }
 
-// Calls f(at, ends) for every eight bytes from start + at that end lines:
-// ends has the high bit of each byte that ends a line, an LF or a CR that
-// no LF follows.
+// Calls f(at, ends) for every 64 bytes from start + at that end lines: bit
+// k of ends is set where byte at + k ends a line, an LF or a CR that no LF
+// follows. The last bytes are looked at in a copy padded with zeros.
 template <class F>
 void forEachLineEnds(const char* start, const char* end, F&& f)
 {
-    std::uint64_t w = word(start, end);
-    std::uint64_t lf = zeroBytes(w ^ (kOnes * '\n')), cr = zeroBytes(w ^ (kOnes * '\r'));
-    for (const char* p = start; p < end; p += 8) {
-        const std::uint64_t next = end - p > 8 ? word(p + 8, end) : 0;
-        const std::uint64_t nextLf = zeroBytes(next ^ (kOnes * '\n'));
-        const std::uint64_t ends = lf | (cr & ~((lf >> 8) | (nextLf << 56)));
+    auto block = [&](const char* p, bool lfNext, std::size_t at) {
+        const std::uint64_t lf = bytesEqual(p, '\n'), cr = bytesEqual(p, '\r');
+        const std::uint64_t ends = lf | (cr & ~((lf >> 1) | (std::uint64_t(lfNext) << 63)));
         if (ends)
-            f(std::size_t(p - start), ends);
-        lf = nextLf;
-        cr = zeroBytes(next ^ (kOnes * '\r'));
+            f(at, ends);
+    };
+    const char* p = start;
+    for (; end - p >= 64; p += 64)
+        block(p, end - p > 64 && p[64] == '\n', std::size_t(p - start));
+    if (p < end) {
+        char tail[64] = {};
+        std::memcpy(tail, p, std::size_t(end - p));
+        block(tail, false, std::size_t(p - start));
     }
 }
 
@@ -97,7 +109,7 @@ bool DxfText::setBytes(LargeBytes bytes)
     std::uint32_t* const stop = refs_.data() + lines;
     forEachLineEnds(base_, end_, [&](std::size_t at, std::uint64_t ends) {
         for (; ends != 0 && out != stop; ends &= ends - 1)
-            *out++ = std::uint32_t(at + std::size_t(std::countr_zero(ends)) / 8 + 1);
+            *out++ = std::uint32_t(at + std::size_t(std::countr_zero(ends)) + 1);
     });
     Q_ASSERT(out == stop);
     return true;
