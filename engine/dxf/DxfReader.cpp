@@ -330,11 +330,15 @@ void Pass::entity(DxfKind kind)
         }
         last = readpos_ - 1;
         switch (code_) {
-        case 5:
-            if (!vertices)
-                dxfParseHandle(value_, e.han);
-            raiseHandle();
+        case 5: {
+            qint64 handle = 0;
+            if (dxfParseHandle(value_, handle)) {
+                if (!vertices)
+                    e.han = handle;
+                ix_.maxhandle = std::max(ix_.maxhandle, handle);
+            }
             break;
+        }
         case 105:
             raiseHandle();
             break;
