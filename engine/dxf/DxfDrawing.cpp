@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstring>
-
 DxfDrawing::DxfDrawing() { processdxf(); }
 
 void DxfDrawing::processdxf()
@@ -44,19 +42,12 @@ QString DxfDrawing::caption(TextTable& table, const QString& base) const
     return base + QStringLiteral(" - [") + name + (changed ? QStringLiteral("*]") : QStringLiteral("]"));
 }
 
-bool DxfDrawing::setText(QByteArray bytes)
-{
-    LargeBytes large;
-    large.resize(std::size_t(bytes.size()));
-    if (!bytes.isEmpty())
-        std::memcpy(large.data(), bytes.constData(), std::size_t(bytes.size()));
-    bytes.clear();
-    return setText(std::move(large));
-}
+bool DxfDrawing::setText(QByteArray bytes) { return textReplaced(dxf_.setBytes(std::move(bytes))); }
 
-bool DxfDrawing::setText(LargeBytes bytes)
+bool DxfDrawing::setText(LargeBytes bytes) { return textReplaced(dxf_.setBytes(std::move(bytes))); }
+
+bool DxfDrawing::textReplaced(bool ok)
 {
-    const bool ok = dxf_.setBytes(std::move(bytes));
     undos_.clear();
     groupOpen_ = false;
     tab = 0;

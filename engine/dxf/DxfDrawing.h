@@ -94,6 +94,7 @@ public:
     DxfStatus NewDrawing(const AppFolders& folders, bool release12);
 
 private:
+    bool textReplaced(bool ok); // after setText: journal emptied, model tab, read
     void shiftPositions(int from, int by);
     void undoAction(const taction& a);
 
