@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LargeMemory.h"
+
 #include <algorithm>
 #include <bit>
 #include <compare>
@@ -10,19 +12,12 @@
 #include <type_traits>
 #include <utility>
 
-// Storage for the segments of SegmentedVector: blocks of doubling size that
-// are never moved. Large blocks are aligned and advised for huge pages where
-// the system has them, so a path of millions of records costs a few hundred
-// page faults instead of tens of thousands.
-namespace segmented {
-void* allocateBlock(std::size_t bytes);
-void freeBlock(void* block, std::size_t bytes) noexcept;
-} // namespace segmented
-
 // A growable array of trivially copyable records that never moves what it
 // holds: it grows by adding blocks, each twice the size of the one before,
 // so appending costs no copy of the earlier records and touches each page
-// once. Indexing finds the block from the index's highest bit.
+// once. Indexing finds the block from the index's highest bit. The blocks
+// are large memory, so a path of millions of records costs a few hundred
+// page faults instead of tens of thousands.
 template <class T, unsigned FirstBlockBits = 8>
 class SegmentedVector {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -87,7 +82,7 @@ public:
     void clear()
     {
         for (int b = 0; b < blockCount_; ++b)
-            segmented::freeBlock(blocks_[b], blockSize(b) * sizeof(T));
+            largememory::release(blocks_[b], blockSize(b) * sizeof(T));
         blockCount_ = 0;
         size_ = 0;
     }
@@ -177,7 +172,7 @@ private:
     {
         if (blockCount_ >= kMaxBlocks)
             throw std::bad_alloc();
-        blocks_[blockCount_] = static_cast<T*>(segmented::allocateBlock(blockSize(blockCount_) * sizeof(T)));
+        blocks_[blockCount_] = static_cast<T*>(largememory::allocate(blockSize(blockCount_) * sizeof(T)));
         ++blockCount_;
     }
 

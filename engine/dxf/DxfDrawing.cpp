@@ -1,8 +1,7 @@
 #include "dxf/DxfDrawing.h"
 
-#include "common/ReadFile.h"
-
 #include "common/Folders.h"
+#include "common/ReadFile.h"
 #include "dxf/DxfEntityReader.h"
 #include "dxf/DxfNumbers.h"
 #include "dxf/DxfReader.h"
@@ -26,7 +25,7 @@ void DxfDrawing::poly(int i, tpoly& out) const { readEntity(dxf_, index_, i, cod
 
 void DxfDrawing::outline(int i, tpoly& out) const
 {
-    readEntity(dxf_, index_, i, codec_, &splines_, out, true);
+    readEntity(dxf_, index_, i, codec_, &splines_, out, DxfRecord::Outline);
 }
 
 tpoly DxfDrawing::poly(int i) const
@@ -43,9 +42,12 @@ QString DxfDrawing::caption(TextTable& table, const QString& base) const
     return base + QStringLiteral(" - [") + name + (changed ? QStringLiteral("*]") : QStringLiteral("]"));
 }
 
-bool DxfDrawing::setText(QByteArray bytes)
+bool DxfDrawing::setText(QByteArray bytes) { return textReplaced(dxf_.setBytes(std::move(bytes))); }
+
+bool DxfDrawing::setText(LargeBytes bytes) { return textReplaced(dxf_.setBytes(std::move(bytes))); }
+
+bool DxfDrawing::textReplaced(bool ok)
 {
-    const bool ok = dxf_.setBytes(std::move(bytes));
     undos_.clear();
     groupOpen_ = false;
     tab = 0;
@@ -196,13 +198,13 @@ DxfStatus DxfDrawing::openfilewithname(const QString& name)
     if (!file.open(QIODevice::ReadOnly)) {
         status = DxfStatus::failure(dxftexts::kOpenFailed, name);
     } else {
-        QByteArray bytes;
+        LargeBytes bytes;
         const ReadStatus read = readWholeFile(file, DxfText::kMaxFileSize, bytes);
         if (read == ReadStatus::TooLarge)
             status = DxfStatus::failure(dxftexts::kTooLarge, name);
         else if (read == ReadStatus::Failed)
             status = DxfStatus::failure(dxftexts::kOpenFailed, name);
-        else if (isBinaryDxf(bytes))
+        else if (isBinaryDxf(QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
             status = DxfStatus::failure(dxftexts::kBinaryRefused, name);
         else {
             dxf_.setBytes(std::move(bytes));

@@ -36,7 +36,8 @@ public:
     void poly(int i, tpoly& out) const;
     tpoly poly(int i) const;
     // The record as drawing needs it: arc and circle points as one computed
-    // run, without the radius grips among them.
+    // run, without the radius grips among them; the layer and line-type
+    // names are left undecoded (their value lines tell them).
     void outline(int i, tpoly& out) const;
     // Selection flags live in the index; a re-read clears them.
     DxfEntity& entity(int i) { return index_.polys[std::size_t(i)]; }
@@ -55,6 +56,7 @@ public:
     // journal is emptied, the model tab chosen. False (and an empty text)
     // for more than DxfText::kMaxFileSize bytes.
     bool setText(QByteArray bytes);
+    bool setText(LargeBytes bytes);
 
     // Edit primitives. Each records its action in the open undo group
     // (beginUndoGroup); positions are those of the text at the time.
@@ -92,6 +94,7 @@ public:
     DxfStatus NewDrawing(const AppFolders& folders, bool release12);
 
 private:
+    bool textReplaced(bool ok); // after setText: journal emptied, model tab, read
     void shiftPositions(int from, int by);
     void undoAction(const taction& a);
 

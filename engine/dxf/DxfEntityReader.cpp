@@ -32,10 +32,10 @@ constexpr DxfRealGroup<tpoly> kDimensionReals[] = {
 
 class EntityReader {
 public:
-    EntityReader(const DxfText& text, const DxfCodec& codec, DxfSplineCache* cache, tpoly& p, bool arcRuns)
-        : text_(text), codec_(codec), cache_(cache), p_(p)
+    EntityReader(const DxfText& text, const DxfCodec& codec, DxfSplineCache* cache, tpoly& p, DxfRecord what)
+        : text_(text), codec_(codec), cache_(cache), p_(p), names_(what == DxfRecord::Full)
     {
-        data_.arcRuns = arcRuns;
+        data_.arcRuns = what == DxfRecord::Outline;
     }
 
     void read();
@@ -106,6 +106,18 @@ private:
         dxfParseReal(value_, v);
         return v;
     }
+    // Text groups 1 and 3 in file order; one of them is only looked at.
+    void appendText(QByteArrayView line)
+    {
+        if (textParts_ == 1)
+            textBytes_ = textFirst_.toByteArray();
+        if (textParts_ == 0)
+            textFirst_ = line;
+        else
+            textBytes_.append(line);
+        ++textParts_;
+    }
+    QByteArrayView textValue() const { return textParts_ > 1 ? QByteArrayView(textBytes_) : textFirst_; }
     void commonGroup(int valueLine);
     void splinePointGroup(int valueLine);
     bool centreGroup(int valueLine);
@@ -120,6 +132,7 @@ private:
     const DxfCodec& codec_;
     DxfSplineCache* cache_;
     tpoly& p_;
+    const bool names_; // layer and line-type names decoded
 
     int code_ = 0;
     QByteArrayView value_;
@@ -134,7 +147,9 @@ private:
     int vertexFlags_ = 0;
     bool collecting_ = true; // HATCH boundary data (until group 98)
     bool newLoop_ = false;   // the next HATCH point starts a boundary path
+    QByteArrayView textFirst_;
     QByteArray textBytes_;
+    int textParts_ = 0;
     bool rotationFromDirection_ = false;
     double dirx_ = 0;
     int mviewCount_ = -1; // 1040 groups seen in the MVIEW extended data, -1 outside
@@ -189,7 +204,8 @@ void EntityReader::commonGroup(int valueLine)
         p_.ispaperspace = value_ == QByteArrayView("1");
         break;
     case 8:
-        p_.layer = codec_.decode(value_);
+        if (names_)
+            p_.layer = codec_.decode(value_);
         p_.layerpresent = true;
         p_.layerlinenr = valueLine;
         break;
@@ -197,7 +213,8 @@ void EntityReader::commonGroup(int valueLine)
     case 220: real(p_.exty); break;
     case 230: real(p_.extz); break;
     case 6:
-        p_.ltname = codec_.decode(value_);
+        if (names_)
+            p_.ltname = codec_.decode(value_);
         p_.ltnamepresent = true;
         p_.ltnamelinenr = valueLine;
         break;
@@ -427,7 +444,7 @@ void EntityReader::typeGroup(int valueLine)
         switch (code_) {
         case 1:
         case 3:
-            textBytes_.append(text_.line(valueLine));
+            appendText(text_.line(valueLine));
             break;
         case 10:
             real(p_.cx);
@@ -532,7 +549,7 @@ void EntityReader::typeGroup(int valueLine)
 void EntityReader::finish()
 {
     if (p_.kind == DxfKind::Text || p_.kind == DxfKind::MText) {
-        p_.textstr = codec_.decode(dxfTrim(textBytes_));
+        p_.textstr = codec_.decode(dxfTrim(textValue()));
         if (rotationFromDirection_)
             p_.rotation = std::atan2(data_.u.y, data_.u.x) * 180.0 / std::numbers::pi;
     }
@@ -561,7 +578,7 @@ void EntityReader::finish()
 } // namespace
 
 void readEntity(const DxfText& text, const DxfIndex& index, int i, const DxfCodec& codec, DxfSplineCache* cache,
-                tpoly& out, bool arcRuns)
+                tpoly& out, DxfRecord what)
 {
     const DxfEntity& e = index.polys[std::size_t(i)];
     out.reset();
@@ -598,5 +615,5 @@ void readEntity(const DxfText& text, const DxfIndex& index, int i, const DxfCode
     }
     if (e.kind == DxfKind::Ellipse || e.kind == DxfKind::Text || e.kind == DxfKind::MText)
         out.needext210 = out.needext220 = out.needext230 = true;
-    EntityReader(text, codec, cache, out, arcRuns).read();
+    EntityReader(text, codec, cache, out, what).read();
 }

@@ -57,7 +57,7 @@ bool loadDxfForCommand(const QString& file, const QString& command, DxfDrawing& 
         return false;
     }
     // Devices and pipes report no size: read them in pieces up to the same limit.
-    QByteArray bytes;
+    LargeBytes bytes;
     switch (readWholeFile(f, DxfText::kMaxFileSize, bytes)) {
     case ReadStatus::Read:
         break;
@@ -68,7 +68,7 @@ bool loadDxfForCommand(const QString& file, const QString& command, DxfDrawing& 
         err << who << "cannot read " << file << ": " << f.errorString() << "\n";
         return false;
     }
-    if (isBinaryDxf(bytes)) {
+    if (isBinaryDxf(QByteArrayView(bytes.data(), qsizetype(bytes.size())))) {
         err << who << file << " is a binary DXF file; only ASCII DXF files can be read\n";
         return false;
     }

@@ -1,27 +1,27 @@
 #include "dxf/DxfModel.h"
 
 #include <array>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
-constexpr std::array<const char*, kDxfKindCount> kNames = {
-    "LINE",  "RAY",    "XLINE", "LWPOLYLINE", "LEADER",  "POLYLINE", "HATCH",
-    "WIPEOUT", "SOLID", "POINT", "SPLINE", "ARC", "CIRCLE", "ELLIPSE",
-    "TEXT",  "MTEXT",  "INSERT", "DIMENSION", "VIEWPORT", "TRACE",
+using namespace std::string_view_literals;
+
+constexpr std::array<std::string_view, kDxfKindCount> kNames = {
+    "LINE"sv,    "RAY"sv,   "XLINE"sv, "LWPOLYLINE"sv, "LEADER"sv,  "POLYLINE"sv, "HATCH"sv,
+    "WIPEOUT"sv, "SOLID"sv, "POINT"sv, "SPLINE"sv,     "ARC"sv,     "CIRCLE"sv,   "ELLIPSE"sv,
+    "TEXT"sv,    "MTEXT"sv, "INSERT"sv, "DIMENSION"sv, "VIEWPORT"sv, "TRACE"sv,
 };
 
 } // namespace
 
-const char* dxfKindName(DxfKind kind) { return kNames[std::size_t(kind)]; }
+const char* dxfKindName(DxfKind kind) { return kNames[std::size_t(kind)].data(); }
 
 bool dxfKindFromName(QByteArrayView name, DxfKind& kind)
 {
-    if (name.size() < 3 || name.size() > 10)
-        return false;
+    const std::string_view wanted(name.data(), std::size_t(name.size()));
     for (std::size_t i = 0; i < kNames.size(); ++i) {
-        const char* n = kNames[i];
-        if (std::strlen(n) == std::size_t(name.size()) && std::memcmp(n, name.data(), std::size_t(name.size())) == 0) {
+        if (kNames[i] == wanted) {
             kind = DxfKind(i);
             return true;
         }

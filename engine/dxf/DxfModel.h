@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/LargeMemory.h"
 #include "dxf/DxfPoints.h"
 
 #include <QByteArray>
@@ -224,7 +225,7 @@ struct tundo {
 
 // What one pass over the text yields.
 struct DxfIndex {
-    std::vector<DxfEntity> polys;
+    LargeVector<DxfEntity> polys;
     std::vector<TLayer> layers;
     std::vector<TLineType> linetype;
     std::vector<Tlayout> layouts; // in tab order

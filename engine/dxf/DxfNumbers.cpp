@@ -8,17 +8,6 @@
 #include <cstdlib>
 #include <limits>
 
-QByteArrayView dxfTrim(QByteArrayView text)
-{
-    const char* b = text.data();
-    const char* e = b + text.size();
-    while (b < e && static_cast<unsigned char>(*b) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(e[-1]) <= ' ')
-        --e;
-    return QByteArrayView(b, e - b);
-}
-
 int dxfGroupCode(QByteArrayView t)
 {
     qsizetype i = 0;

@@ -6,8 +6,18 @@
 // Number conversion of DXF text, independent of the locale: reading of group
 // codes and values, and the editor's real formatter for written values.
 
-// Leading and trailing bytes up to and including blank are cut.
-QByteArrayView dxfTrim(QByteArrayView text);
+// Leading and trailing bytes up to and including blank are cut. Inline:
+// reading a drawing trims every line.
+inline QByteArrayView dxfTrim(QByteArrayView text)
+{
+    const char* b = text.data();
+    const char* e = b + text.size();
+    while (b < e && static_cast<unsigned char>(*b) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(e[-1]) <= ' ')
+        --e;
+    return QByteArrayView(b, e - b);
+}
 
 // The group code of a trimmed code line. Codes are compared as text, so only
 // the canonical spelling ("0", "10", "330", "-1") has a number; any other

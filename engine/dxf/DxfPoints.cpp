@@ -19,7 +19,15 @@ void DxfPointList::insertArc(int after, const Tmypoi& proto, double radius, int 
 
 void DxfPointList::finish()
 {
-    std::stable_sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.after < b.after; });
+    // Runs come in order, or in reverse from the bulge expansion, which
+    // adds them from the last segment on: each is sorted without the
+    // buffer a stable sort takes.
+    auto before = [](const Run& a, const Run& b) { return a.after < b.after; };
+    auto notAfter = [](const Run& a, const Run& b) { return a.after <= b.after; };
+    if (std::adjacent_find(runs_.begin(), runs_.end(), notAfter) == runs_.end())
+        std::reverse(runs_.begin(), runs_.end());
+    else if (!std::is_sorted(runs_.begin(), runs_.end(), before))
+        std::stable_sort(runs_.begin(), runs_.end(), before);
     int shift = 0;
     for (Run& run : runs_) {
         run.first = run.after + 1 + shift;

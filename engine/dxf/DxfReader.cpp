@@ -6,6 +6,7 @@
 #include "dxf/DxfText.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -329,11 +330,15 @@ void Pass::entity(DxfKind kind)
         }
         last = readpos_ - 1;
         switch (code_) {
-        case 5:
-            if (!vertices)
-                dxfParseHandle(value_, e.han);
-            raiseHandle();
+        case 5: {
+            qint64 handle = 0;
+            if (dxfParseHandle(value_, handle)) {
+                if (!vertices)
+                    e.han = handle;
+                ix_.maxhandle = std::max(ix_.maxhandle, handle);
+            }
             break;
+        }
         case 105:
             raiseHandle();
             break;
@@ -412,6 +417,17 @@ void processdxf(const DxfText& text, DxfIndex& index, int& cadver)
 {
     // Lists are emptied but keep their capacity for the next pass.
     index.polys.clear();
+    // An entity takes at least one pair: with room for as many entities as
+    // pairs the list never grows by copying, and only the part filled takes
+    // memory. Room to spare keeps re-reads after edits from moving it.
+    const std::size_t pairs = std::size_t(text.size()) / 2;
+    if (index.polys.capacity() < pairs) {
+        try {
+            index.polys.reserve(pairs + pairs / 4);
+        } catch (const std::bad_alloc&) {
+            // No room that large: the list grows as it is filled.
+        }
+    }
     index.layers.clear();
     index.linetype.clear();
     index.layouts.clear();

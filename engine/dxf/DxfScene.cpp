@@ -19,6 +19,25 @@ double normalized(double a)
 
 bool samePlace(const Tmypoi& a, const DxfSeg& b) { return a.x == b.x && a.y == b.y; }
 
+// The value of a name group as stored, empty when the record has none.
+QByteArrayView storedName(const DxfText& text, bool present, int line)
+{
+    return present && line >= 0 && line < text.size() ? dxfTrim(text.line(line)) : QByteArrayView();
+}
+
+// The table index memo keeps for a stored name, looked up by name (decoded,
+// trimmed, upper case) the first time.
+template <class Lookup>
+int byStoredName(QHash<QByteArray, int>& memo, QByteArrayView stored, Lookup&& lookup)
+{
+    const auto it = memo.constFind(QByteArray::fromRawData(stored.data(), stored.size()));
+    if (it != memo.constEnd())
+        return it.value();
+    const int index = lookup();
+    memo.insert(stored.toByteArray(), index);
+    return index;
+}
+
 // Consecutive arc points of one arc: same centre, count and angles.
 bool sameArc(const Tmypoi& a, const Tmypoi& b)
 {
@@ -178,6 +197,11 @@ void DxfScene::rebuild(const DxfDrawing& drawing)
     shapes_.clear();
     if (all)
         shapes_.resize(ix.polys.size());
+    segs_.clear();
+    deadSegs_ = 0;
+    // Most entities are drawn with a few pieces; the store grows for more.
+    if (all)
+        segs_.reserve(ix.polys.size() * 4);
     slots_.clear();
     built_ = -1;
     inserts_.clear();
@@ -194,6 +218,8 @@ void DxfScene::rebuild(const DxfDrawing& drawing)
     linetypesByName_.clear();
     for (int t = int(ix.linetype.size()) - 1; t >= 0; --t)
         linetypesByName_.insert(ix.linetype[std::size_t(t)].name.trimmed().toUpper(), t);
+    layerByText_.clear();
+    linetypeByText_.clear();
 
     if (!all)
         slots_.assign(ix.polys.size(), -1);
@@ -208,7 +234,7 @@ void DxfScene::rebuild(const DxfDrawing& drawing)
             shapes_.emplace_back();
         }
         DxfShape& s = all ? shapes_[std::size_t(i)] : shapes_.back();
-        buildShape(i, p, s);
+        buildShape(i, p, s, segs_);
         if (p.nonFinitePoints)
             s.box.nonFinite = true;
         if (block < 0)
@@ -224,8 +250,33 @@ void DxfScene::rebuild(const DxfDrawing& drawing)
         if (own.size() > 4096)
             own = dxfConvexHull(std::move(own));
     }
+    pointAllSegs();
     keptInserts_ = inserts_.size();
     keptViewports_ = viewports_.size();
+}
+
+void DxfScene::pointAllSegs()
+{
+    for (DxfShape& s : shapes_)
+        pointInto(s, segs_);
+}
+
+// Refreshed shapes leave their old pieces behind when they have more than
+// before; once those are as many as the rest, the store is packed again.
+void DxfScene::compactSegs()
+{
+    SegStore packed;
+    packed.reserve(segs_.size() - deadSegs_);
+    for (DxfShape& s : shapes_) {
+        const auto from = segs_.begin() + std::ptrdiff_t(s.segs.first_);
+        s.segs.first_ = packed.size();
+        packed.insert(packed.end(), from, from + std::ptrdiff_t(s.segs.size_));
+    }
+    segs_.swap(packed);
+    deadSegs_ = 0;
+    // Even where the packed store took the old one's place, every shape's
+    // part of it moved.
+    pointAllSegs();
 }
 
 const DxfShape& DxfScene::builtShape(int i) const
@@ -239,12 +290,11 @@ const DxfShape& DxfScene::builtShape(int i) const
     built_ = -1;
     inserts_.resize(keptInserts_);
     viewports_.resize(keptViewports_);
-    std::vector<DxfSeg> segs = std::move(builtShape_.segs);
-    segs.clear();
+    builtSegs_.clear();
     builtShape_ = DxfShape();
-    builtShape_.segs = std::move(segs);
     drawing_->outline(i, read_);
-    buildShape(i, read_, builtShape_);
+    buildShape(i, read_, builtShape_, builtSegs_);
+    pointInto(builtShape_, builtSegs_);
     if (read_.nonFinitePoints)
         builtShape_.box.nonFinite = true;
     built_ = i;
@@ -263,14 +313,29 @@ bool DxfScene::refresh(const std::vector<int>& entities, const std::function<voi
             return false;
     }
     tpoly p;
+    const DxfSeg* const storeBefore = segs_.data();
     for (int i : entities) {
         DxfShape& s = shapes_[std::size_t(i)];
         const int insert = s.insert, viewport = s.viewport;
+        const DxfSegs old = s.segs;
         s = DxfShape();
         // The shape comes from the same read as in rebuild(), so that a
         // refreshed entity is bit for bit what a full re-read gives.
         drawing_->outline(i, p);
-        buildShape(i, p, s);
+        fresh_.clear();
+        buildShape(i, p, s, fresh_);
+        // Its pieces take the old ones' place when they fit there.
+        s.segs.size_ = fresh_.size();
+        if (fresh_.size() <= old.size_) {
+            std::copy(fresh_.begin(), fresh_.end(), segs_.begin() + std::ptrdiff_t(old.first_));
+            s.segs.first_ = old.first_;
+            deadSegs_ += old.size_ - fresh_.size();
+        } else {
+            s.segs.first_ = segs_.size();
+            segs_.insert(segs_.end(), fresh_.begin(), fresh_.end());
+            deadSegs_ += old.size_;
+        }
+        pointInto(s, segs_);
         if (read)
             read(i, p);
         if (p.nonFinitePoints)
@@ -287,21 +352,50 @@ bool DxfScene::refresh(const std::vector<int>& entities, const std::function<voi
             s.viewport = viewport;
         }
     }
+    if (deadSegs_ > segs_.size() / 2)
+        compactSegs();
+    else if (segs_.data() != storeBefore)
+        pointAllSegs();
     return true;
 }
 
-void DxfScene::buildShape(int i, const tpoly& p, DxfShape& s) const
+int DxfScene::layerOf(const tpoly& p) const
+{
+    const DxfText& text = drawing_->text();
+    return byStoredName(layerByText_, storedName(text, p.layerpresent, p.layerlinenr), [&] {
+        const QString name = drawing_->codec().decode(storedName(text, p.layerpresent, p.layerlinenr));
+        return layersByName_.value(name.trimmed().toUpper(), -1);
+    });
+}
+
+int DxfScene::linetypeOf(const tpoly& p) const
+{
+    const DxfText& text = drawing_->text();
+    return byStoredName(linetypeByText_, storedName(text, p.ltnamepresent, p.ltnamelinenr), [&] {
+        const QString lt = drawing_->codec().decode(storedName(text, p.ltnamepresent, p.ltnamelinenr)).trimmed().toUpper();
+        if (lt.isEmpty() || lt == QLatin1String("BYLAYER") || lt == QLatin1String("BYBLOCK"))
+            return -1;
+        return linetypesByName_.value(lt, -2);
+    });
+}
+
+void DxfScene::buildShape(int i, const tpoly& p, DxfShape& s, SegStore& store) const
+{
+    const std::size_t first = store.size();
+    fillShape(i, p, s, store);
+    s.segs.first_ = first;
+    s.segs.size_ = store.size() - first;
+}
+
+void DxfScene::fillShape(int i, const tpoly& p, DxfShape& s, SegStore& store) const
 {
     const double bx = p.blockbasex, by = p.blockbasey;
+    const std::size_t first = store.size();
     s.kind = p.kind;
     s.layhan = p.layhan;
     s.block = drawing_->index().polys[std::size_t(i)].block;
-    s.layer = layersByName_.value(p.layer.trimmed().toUpper(), -1);
-    const QString lt = p.ltname.trimmed().toUpper();
-    if (lt.isEmpty() || lt == QLatin1String("BYLAYER") || lt == QLatin1String("BYBLOCK"))
-        s.linetype = -1;
-    else
-        s.linetype = linetypesByName_.value(lt, -2);
+    s.layer = layerOf(p);
+    s.linetype = linetypeOf(p);
     s.colornr = p.colornr;
     s.colorPresent = p.colorispresent;
     s.lineweight = p.lineweight;
@@ -383,16 +477,15 @@ void DxfScene::buildShape(int i, const tpoly& p, DxfShape& s) const
             if (!proto.donotdraw)
                 drawn.push_back({&proto, radius, count});
         });
-    s.segs.reserve(drawn.size() < 8 ? drawn.size() : 8);
     const float constWidth = p.setwidonce ? float(p.thewid) : -1.0f;
     // An arc starts where the outline is, or with a line to its start.
     auto lead = [&](const Tmypoi& q, const DxfSeg& seg, bool startsPath) {
-        if (startsPath || !samePlace(q, s.segs.back())) {
+        if (startsPath || !samePlace(q, store.back())) {
             DxfSeg to = seg;
             to.x = q.x - bx;
             to.y = q.y - by;
             to.move = startsPath;
-            s.segs.push_back(to);
+            store.push_back(to);
         }
     };
     auto addArc = [&](const Tmypoi& q, const Tmypoi& mid, const Tmypoi& e, const Tmypoi& second, DxfSeg seg,
@@ -417,11 +510,11 @@ void DxfScene::buildShape(int i, const tpoly& p, DxfShape& s) const
         seg.arrowStart = e.botharrows == 1 || e.botharrows == 3;
         seg.arrowEnd = e.botharrows == 2 || e.botharrows == 3;
         seg.dimText = e.doadddimtexthere;
-        s.segs.push_back(seg);
+        store.push_back(seg);
     };
     for (std::size_t k = 0; k < drawn.size();) {
         const OutlinePiece& piece = drawn[k];
-        const bool startsPath = s.segs.empty() || piece.q->moveonly;
+        const bool startsPath = store.size() == first || piece.q->moveonly;
         DxfSeg seg;
         if (piece.count > 0) {
             // A computed run is the arc itself: centre, radius and angles
@@ -440,7 +533,7 @@ void DxfScene::buildShape(int i, const tpoly& p, DxfShape& s) const
             seg.sweep = proto.winkel2 - proto.winkel1;
             seg.x = e.x - bx;
             seg.y = e.y - by;
-            s.segs.push_back(seg);
+            store.push_back(seg);
             addRunBox(s.box, proto, piece.radius, n, q, e, bx, by);
             ++k;
             continue;
@@ -466,7 +559,7 @@ void DxfScene::buildShape(int i, const tpoly& p, DxfShape& s) const
         seg.arrowStart = q.botharrows == 1 || q.botharrows == 3;
         seg.arrowEnd = q.botharrows == 2 || q.botharrows == 3;
         seg.dimText = q.doadddimtexthere;
-        s.segs.push_back(seg);
+        store.push_back(seg);
         ++k;
     }
 }

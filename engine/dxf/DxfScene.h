@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/LargeMemory.h"
 #include "dxf/DxfModel.h"
 #include "dxf/DxfPlacement.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -67,11 +69,34 @@ struct DxfSeg {
     bool dimText = false; // the dimension text is placed at (x, y)
 };
 
+// The pieces of one shape's outline, in order. The scene keeps the pieces
+// of all its shapes in one store; this is the shape's part of it.
+class DxfSegs {
+public:
+    using value_type = DxfSeg;
+    using const_iterator = const DxfSeg*;
+    using iterator = const_iterator;
+
+    const DxfSeg* begin() const { return data_; }
+    const DxfSeg* end() const { return data_ + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const DxfSeg& operator[](std::size_t k) const { return data_[k]; }
+    const DxfSeg& front() const { return data_[0]; }
+    const DxfSeg& back() const { return data_[size_ - 1]; }
+
+private:
+    friend class DxfScene;
+    const DxfSeg* data_ = nullptr;
+    std::size_t first_ = 0; // in the store
+    std::size_t size_ = 0;
+};
+
 // What the walk needs of one entity, kept between repaints. Coordinates are
 // those of the entity's own space: the owning block's base point is already
 // subtracted, object coordinates already placed.
 struct DxfShape {
-    std::vector<DxfSeg> segs;
+    DxfSegs segs;
     DxfBox box; // drawn points
     QString text; // TEXT/MTEXT content, or the DIMENSION text as shown
     double textx = 0, texty = 0, height = 0, rotation = 0;
@@ -147,7 +172,7 @@ public:
         return builtShape(i);
     }
     // Every shape, in entity order; only with Keep::All.
-    const std::vector<DxfShape>& shapes() const { return shapes_; }
+    const LargeVector<DxfShape>& shapes() const { return shapes_; }
     const std::vector<DxfInsertRef>& inserts() const { return inserts_; }
     const std::vector<DxfViewportRef>& viewports() const { return viewports_; }
     // Entities of BLOCK definition b in file order.
@@ -164,17 +189,30 @@ public:
     static constexpr int kMaxDepth = 32;
 
 private:
-    // Builds the shape of entity i, read as p, into s; its reference or
-    // viewport is added to the lists.
-    void buildShape(int i, const tpoly& p, DxfShape& s) const;
+    using SegStore = LargeVector<DxfSeg>;
+    // Builds the shape of entity i, read as p, into s, its pieces at the end
+    // of store (s.segs not yet pointing there: the store may still move);
+    // its reference or viewport is added to the lists.
+    void buildShape(int i, const tpoly& p, DxfShape& s, SegStore& store) const;
+    void fillShape(int i, const tpoly& p, DxfShape& s, SegStore& store) const;
+    static void pointInto(DxfShape& s, const SegStore& store) { s.segs.data_ = store.data() + s.segs.first_; }
+    void pointAllSegs();
+    void compactSegs();
     const DxfShape& builtShape(int i) const;
     void computeHull(int block) const;
+    // Indexes into the layer and line-type tables of names as the text
+    // stores them.
+    int layerOf(const tpoly& p) const;
+    int linetypeOf(const tpoly& p) const;
 
     Keep keep_ = Keep::All;
     const DxfDrawing* drawing_ = nullptr;
     quint64 generation_ = 0;
     int entities_ = 0;
-    std::vector<DxfShape> shapes_; // every entity's, or with Keep::Blocks the block members'
+    LargeVector<DxfShape> shapes_; // every entity's, or with Keep::Blocks the block members'
+    SegStore segs_;                // their pieces, each shape's together
+    std::size_t deadSegs_ = 0;     // pieces in segs_ that refreshes left behind
+    SegStore fresh_;               // a refreshed shape's pieces
     // Lists that the shapes built on demand (Keep::Blocks) add to as well.
     mutable std::vector<DxfInsertRef> inserts_;
     mutable std::vector<DxfViewportRef> viewports_;
@@ -183,12 +221,17 @@ private:
     std::vector<int> slots_;
     mutable int built_ = -1;
     mutable DxfShape builtShape_;
+    mutable SegStore builtSegs_;
     mutable tpoly read_;
     std::size_t keptInserts_ = 0, keptViewports_ = 0;
     std::vector<std::vector<int>> members_;
     QHash<QString, int> blocksByName_;
     QHash<QString, int> layersByName_;
     QHash<QString, int> linetypesByName_;
+    // A drawing names a few layers and line types many times: each stored
+    // name is decoded and looked up once.
+    mutable QHash<QByteArray, int> layerByText_;
+    mutable QHash<QByteArray, int> linetypeByText_;
     // Scratch list of the outline being built: explicit points, and computed
     // runs taken whole.
     struct OutlinePiece {

@@ -5,78 +5,61 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-
-// The high bit set in exactly those bytes of v that are zero.
-constexpr std::uint64_t zeroBytes(std::uint64_t v)
+// Bit k set where byte k of the 64 bytes at p is c.
+std::uint64_t bytesEqual(const char* p, char c)
 {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    return ~(((v & kLow7) + kLow7) | v | kLow7);
-}
-
-// Calls f(p) for every CR and LF in [p, end), in order, eight bytes at a time.
-template <class F>
-void forEachBreak(const char* p, const char* end, F&& f)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; end - p >= 8; p += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            std::uint64_t m = zeroBytes(w ^ (kOnes * '\n')) | zeroBytes(w ^ (kOnes * '\r'));
-            for (; m != 0; m &= m - 1)
-                f(p + std::countr_zero(m) / 8);
-        }
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        mask |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))) << (16 * k);
     }
-    for (; p < end; ++p) {
-        if (*p == '\n' || *p == '\r')
-            f(p);
+    return mask;
+#else
+    // Eight bytes at a time: the high bit of each byte that is c, gathered
+    // into eight bits by one multiplication.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kGather = 0x0102040810204080ULL;
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 8; ++k) {
+        std::uint64_t w = 0;
+        for (int b = 0; b < 8; ++b)
+            w |= std::uint64_t(static_cast<unsigned char>(p[8 * k + b])) << (8 * b);
+        const std::uint64_t v = w ^ (kOnes * static_cast<unsigned char>(c));
+        const std::uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7);
+        mask |= (((zero >> 7) * kGather) >> 56) << (8 * k);
     }
+    return mask;
+#endif
 }
 
-// Calls line(first byte) for every line of [start, end): lines end with
-// CR LF, LF or a lone CR; a last line without an end counts.
+// Calls f(at, ends) for every 64 bytes from start + at that end lines: bit
+// k of ends is set where byte at + k ends a line, an LF or a CR that no LF
+// follows. The last bytes are looked at in a copy padded with zeros.
 template <class F>
-void forEachLine(const char* start, const char* end, F&& line)
+void forEachLineEnds(const char* start, const char* end, F&& f)
 {
-    const char* from = start;
-    forEachBreak(start, end, [&](const char* p) {
-        if (*p == '\r' && p + 1 < end && p[1] == '\n')
-            return; // its LF ends the line
-        line(from);
-        from = p + 1;
-    });
-    if (from < end)
-        line(from);
-}
-
-// The lines forEachLine finds: an LF ends one, so does a CR that no LF
-// follows, and the end of an open line. Eight bytes at a time.
-std::size_t countLines(const char* start, const char* end)
-{
-    if (start == end)
-        return 0;
-    std::size_t breaks = 0, pairs = 0;
-    bool crBefore = false; // the byte before p is a CR
+    auto block = [&](const char* p, bool lfNext, std::size_t at) {
+        const std::uint64_t lf = bytesEqual(p, '\n'), cr = bytesEqual(p, '\r');
+        const std::uint64_t ends = lf | (cr & ~((lf >> 1) | (std::uint64_t(lfNext) << 63)));
+        if (ends)
+            f(at, ends);
+    };
     const char* p = start;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; end - p >= 8; p += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            const std::uint64_t lf = zeroBytes(w ^ (kOnes * '\n')), cr = zeroBytes(w ^ (kOnes * '\r'));
-            breaks += std::size_t(std::popcount(lf | cr));
-            pairs += std::size_t(std::popcount(cr & (lf >> 8))) + std::size_t(crBefore && (lf & 0x80));
-            crBefore = (cr >> 63) != 0;
-        }
+    for (; end - p >= 64; p += 64)
+        block(p, end - p > 64 && p[64] == '\n', std::size_t(p - start));
+    if (p < end) {
+        char tail[64] = {};
+        std::memcpy(tail, p, std::size_t(end - p));
+        block(tail, false, std::size_t(p - start));
     }
-    for (; p < end; ++p) {
-        breaks += std::size_t(*p == '\n' || *p == '\r');
-        pairs += std::size_t(crBefore && *p == '\n');
-        crBefore = *p == '\r';
-    }
-    const char last = end[-1];
-    return breaks - pairs + std::size_t(last != '\n' && last != '\r');
 }
 
 } // namespace
@@ -93,17 +76,51 @@ void DxfText::clear()
 
 bool DxfText::setBytes(QByteArray bytes)
 {
+    if (bytes.size() > kMaxFileSize) {
+        clear();
+        return false;
+    }
+    LargeBytes copy;
+    copy.resize(std::size_t(bytes.size()));
+    if (!bytes.isEmpty())
+        std::memcpy(copy.data(), bytes.constData(), std::size_t(bytes.size()));
+    return setBytes(std::move(copy));
+}
+
+bool DxfText::setBytes(LargeBytes bytes)
+{
     clear();
-    if (bytes.size() > kMaxFileSize)
+    if (bytes.size() > std::size_t(kMaxFileSize))
         return false;
     file_ = std::move(bytes);
-    base_ = file_.constData();
+    base_ = file_.data();
     end_ = base_ + file_.size();
-    const std::size_t lines = countLines(base_, end_);
-    refs_.reserve(lines);
-    forEachLine(base_, end_, [&](const char* from) { refs_.push_back(std::uint32_t(from - base_)); });
-    Q_ASSERT(refs_.size() == lines);
+    if (base_ == end_)
+        return true;
+    // A line starts at the first byte and after every line end but the last
+    // byte's.
+    std::size_t lines = 1;
+    forEachLineEnds(base_, end_, [&](std::size_t, std::uint64_t ends) { lines += std::size_t(std::popcount(ends)); });
+    const char last = end_[-1];
+    lines -= std::size_t(last == '\n' || last == '\r');
+    refs_.resize(lines);
+    std::uint32_t* out = refs_.data();
+    *out++ = 0;
+    std::uint32_t* const stop = refs_.data() + lines;
+    forEachLineEnds(base_, end_, [&](std::size_t at, std::uint64_t ends) {
+        for (; ends != 0 && out != stop; ends &= ends - 1)
+            *out++ = std::uint32_t(at + std::size_t(std::countr_zero(ends)) + 1);
+    });
+    Q_ASSERT(out == stop);
     return true;
+}
+
+const char* DxfText::lineEnd(const char* b) const
+{
+    const char* e = b;
+    while (e < end_ && *e != '\n' && *e != '\r')
+        ++e;
+    return e;
 }
 
 std::uint32_t DxfText::own(const QByteArray& text)
@@ -150,9 +167,27 @@ void DxfText::insertLines(int pos, const QList<QByteArray>& lines)
 QList<QByteArray> DxfText::takeLines(int pos, int count)
 {
     QList<QByteArray> out = lines(pos, count);
+    // The line before now has another after it: unless that is its next
+    // line in the file, it keeps its text as its own.
+    QByteArray before;
+    bool ownBefore = false;
+    if (count > 0 && pos > 0 && pos + count < size()) {
+        const std::uint32_t r = refs_[std::size_t(pos) - 1], after = refs_[std::size_t(pos + count)];
+        if (!((r | after) & kOwned)) {
+            const QByteArrayView text = line(pos - 1);
+            const char* e = text.data() + text.size();
+            if (e < end_)
+                e += (*e == '\r' && e + 1 < end_ && e[1] == '\n') ? 2 : 1;
+            ownBefore = e != base_ + after;
+            if (ownBefore)
+                before = text.toByteArray();
+        }
+    }
     for (int i = pos; i < pos + count; ++i)
         releaseOwned(refs_[std::size_t(i)]);
     refs_.erase(refs_.begin() + pos, refs_.begin() + pos + count);
+    if (ownBefore)
+        refs_[std::size_t(pos) - 1] = own(before);
     return out;
 }
 
@@ -185,7 +220,7 @@ QByteArray DxfText::toBytes() const
 
 qint64 DxfText::memoryUse() const
 {
-    qint64 n = file_.capacity();
+    qint64 n = qint64(file_.capacity());
     for (const QByteArray& l : owned_)
         n += l.capacity() + qint64(sizeof(QByteArray));
     return n + qint64(refs_.capacity() * sizeof(std::uint32_t));

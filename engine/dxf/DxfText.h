@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LargeMemory.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -10,10 +12,14 @@
 
 // The drawing as it is stored: an ordered list of text lines, each kept as
 // the bytes of the file without its line end. A line of the loaded file is
-// the offset of its first byte in the file's bytes (4 bytes per line; it
-// ends at the next CR or LF), so a drawing of millions of lines costs little
-// more than its file; lines that edits create are owned one by one. Line
-// indexes are 0-based.
+// the offset of its first byte in the file's bytes (4 bytes per line), so a
+// drawing of millions of lines costs little more than its file; lines that
+// edits create are owned one by one. Line indexes are 0-based.
+//
+// A file line followed in the list by another file line is followed by the
+// next line of the file: it ends where that one's line end begins, found
+// without reading the line. Edits keep this so (a line whose next line of
+// the file is taken away becomes owned).
 class DxfText {
 public:
     // Largest file accepted; larger ones are refused before anything is held.
@@ -25,6 +31,7 @@ public:
     // lone CR; a last line without an end is kept. More than kMaxFileSize
     // bytes are refused: the text is then empty and the result false.
     bool setBytes(QByteArray bytes);
+    bool setBytes(LargeBytes bytes);
     void clear();
 
     int size() const { return int(refs_.size()); }
@@ -36,10 +43,14 @@ public:
         if (r & kOwned)
             return owned_[std::size_t(r & ~kOwned)];
         const char* b = base_ + r;
-        const char* e = b;
-        while (e < end_ && *e != '\n' && *e != '\r')
-            ++e;
-        return QByteArrayView(b, e - b);
+        const std::size_t next = std::size_t(i) + 1;
+        if (next < refs_.size() && !(refs_[next] & kOwned)) {
+            const char* e = base_ + refs_[next] - 1; // LF or a lone CR
+            if (*e == '\n' && e > b && e[-1] == '\r')
+                --e;
+            return QByteArrayView(b, e - b);
+        }
+        return QByteArrayView(b, lineEnd(b) - b);
     }
     QByteArray lineBytes(int i) const { return line(i).toByteArray(); }
     QList<QByteArray> lines(int from, int count) const;
@@ -63,13 +74,15 @@ private:
 
     std::uint32_t own(const QByteArray& text);
     void releaseOwned(std::uint32_t ref);
+    // The first CR or LF from b on, or the end of the file.
+    const char* lineEnd(const char* b) const;
 
-    QByteArray file_;
+    LargeBytes file_;
     const char* base_ = nullptr;
     const char* end_ = nullptr;
     std::vector<QByteArray> owned_;
     std::vector<std::uint32_t> freeOwned_;
-    std::vector<std::uint32_t> refs_;
+    LargeVector<std::uint32_t> refs_;
 };
 
 // True when bytes start like a binary DXF file.

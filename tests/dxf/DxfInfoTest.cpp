@@ -1,6 +1,7 @@
 #include "DxfTestUtil.h"
 #include "TestSupport.h"
 #include "dxf/DxfInfo.h"
+#include "common/LargeMemory.h"
 #include "common/ReadFile.h"
 
 #include <QFile>
@@ -93,17 +94,20 @@ TEST(DxfInfo, PointsTooFarOutForNumbersAreLeftOutWithOneWarning)
 }
 
 // A device or a pipe reports no size; what it gives is counted as it is read.
-TEST(DxfInfo, DevicesAreReadWithTheSizeLimit)
+// Both kinds of buffer are read the same way.
+template <class Bytes>
+void readsDevicesWithTheSizeLimit()
 {
+    auto text = [](const Bytes& b) { return QByteArray(b.data(), qsizetype(b.size())); };
     QFile zero(QStringLiteral("/dev/zero"));
     ASSERT_TRUE(zero.open(QIODevice::ReadOnly));
-    QByteArray bytes;
+    Bytes bytes;
     EXPECT_EQ(readWholeFile(zero, 3 << 20, bytes), ReadStatus::TooLarge);
-    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_TRUE(text(bytes).isEmpty());
     QFile null(QStringLiteral("/dev/null"));
     ASSERT_TRUE(null.open(QIODevice::ReadOnly));
     EXPECT_EQ(readWholeFile(null, 10, bytes), ReadStatus::Read);
-    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_TRUE(text(bytes).isEmpty());
 
     QTemporaryDir tmp;
     const QString file = tmp.filePath(QStringLiteral("ten"));
@@ -112,8 +116,20 @@ TEST(DxfInfo, DevicesAreReadWithTheSizeLimit)
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(readWholeFile(f, limit, bytes), status) << limit;
+        EXPECT_EQ(text(bytes), status == ReadStatus::Read ? QByteArray("0123456789") : QByteArray()) << limit;
     }
-    EXPECT_EQ(bytes, QByteArray()) << "nothing kept of a file too large";
+    // A file that tells no size (as those of /proc) is read in pieces all the same.
+    QFile proc(QStringLiteral("/proc/self/status"));
+    if (proc.open(QIODevice::ReadOnly)) {
+        EXPECT_EQ(readWholeFile(proc, 1 << 20, bytes), ReadStatus::Read);
+        EXPECT_TRUE(text(bytes).startsWith("Name:"));
+    }
+}
+
+TEST(DxfInfo, DevicesAreReadWithTheSizeLimit)
+{
+    readsDevicesWithTheSizeLimit<QByteArray>();
+    readsDevicesWithTheSizeLimit<LargeBytes>();
 }
 
 TEST(DxfInfo, CorpusFileMatchesItsContents)

@@ -73,6 +73,57 @@ TEST(DxfText, EditsKeepOrderAndSaveWithCrLf)
     EXPECT_EQ(t.byteSize(), t.toBytes().size());
 }
 
+// Lines of the file are found through the next line's start; edits that
+// put other lines after one must not change its text. Random edits are
+// checked against a plain list of lines.
+TEST(DxfText, EditsNeverChangeTheLinesAroundThem)
+{
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40; ++round) {
+        QByteArray bytes;
+        QList<QByteArray> model;
+        const int n = 1 + int(rng() % 30);
+        for (int k = 0; k < n; ++k) {
+            QByteArray line = rng() % 4 == 0 ? QByteArray() : QByteArray::number(int(rng() % 1000));
+            QByteArray end = ends[rng() % 3];
+            // An empty line's LF after a lone CR would make the two one CR LF.
+            if (line.isEmpty() && bytes.endsWith('\r') && end.startsWith('\n'))
+                end = "\r";
+            model.append(line);
+            bytes += line + end;
+        }
+        DxfText t;
+        t.setBytes(bytes);
+        ASSERT_EQ(t.lines(0, t.size()), model);
+        for (int step = 0; step < 30; ++step) {
+            const int pos = int(rng() % std::uint32_t(model.size() + 1));
+            switch (rng() % 3) {
+            case 0: {
+                const QList<QByteArray> added{"added", QByteArray::number(step)};
+                t.insertLines(pos, added);
+                for (int k = 0; k < added.size(); ++k)
+                    model.insert(pos + k, added[k]);
+                break;
+            }
+            case 1: {
+                const int count = std::min(int(rng() % 4), int(model.size()) - pos);
+                EXPECT_EQ(t.takeLines(pos, count), model.mid(pos, count));
+                model.remove(pos, count);
+                break;
+            }
+            default:
+                if (pos < model.size()) {
+                    EXPECT_EQ(t.replaceLine(pos, "new"), model[pos]);
+                    model[pos] = "new";
+                }
+                break;
+            }
+            ASSERT_EQ(t.lines(0, t.size()), model) << "round " << round << " step " << step;
+        }
+    }
+}
+
 TEST(DxfText, RecognisesBinaryDxf)
 {
     EXPECT_TRUE(isBinaryDxf(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22)));
