@@ -339,7 +339,34 @@ void Walk::outline(const DxfShape& s, const Placement& at, const DxfPen& pen, QR
         fill = DxfFill::Hatch;
     else if (s.solid)
         fill = DxfFill::Solid;
-    const bool widths = std::any_of(s.segs.begin(), s.segs.end(), [](const DxfSeg& g) { return g.width >= 0; });
+    // Polyline widths override the pen piece by piece; where every piece
+    // comes to the same pen (a constant width, often 0, that is one pixel
+    // at this zoom), the outline is drawn as one path with it.
+    const auto pieceWidth = [&](const DxfSeg& from) {
+        return from.width >= 0 ? std::max(1.0, from.width * at.zoom / 100) : pen.width;
+    };
+    DxfPen drawn = pen;
+    bool widths = std::any_of(s.segs.begin(), s.segs.end(), [](const DxfSeg& g) { return g.width >= 0; });
+    if (widths && fill == DxfFill::None) {
+        double common = -1;
+        bool same = true;
+        for (std::size_t k = 1; k < s.segs.size() && same; ++k) {
+            if (s.segs[k].move)
+                continue;
+            const double w = pieceWidth(s.segs[k - 1]);
+            same = common < 0 || w == common;
+            common = w;
+        }
+        if (same && s.closed && s.segs.size() > 1) {
+            const double w = pieceWidth(s.segs.back());
+            same = common < 0 || w == common;
+            common = w;
+        }
+        if (same && common >= 0) {
+            drawn.width = common;
+            widths = false;
+        }
+    }
     if (!widths || fill != DxfFill::None) {
         path_.clear();
         for (std::size_t k = 0; k < s.segs.size(); ++k) {
@@ -354,7 +381,7 @@ void Walk::outline(const DxfShape& s, const Placement& at, const DxfPen& pen, QR
             }
         }
         path_.closed = s.closed;
-        sink_.drawPath(path_, pen, fill, color);
+        sink_.drawPath(path_, drawn, fill, color);
     } else {
         // Polyline widths change from vertex to vertex: each piece its own pen.
         DxfPen wide = pen;
@@ -370,7 +397,7 @@ void Walk::outline(const DxfShape& s, const Placement& at, const DxfPen& pen, QR
                 addArc(from, seg, at, path_);
             else
                 addPoint(path_, at.t, seg.x, seg.y);
-            wide.width = from.width >= 0 ? std::max(1.0, from.width * at.zoom / 100) : pen.width;
+            wide.width = pieceWidth(from);
             sink_.drawPath(path_, wide, DxfFill::None, color);
         }
         if (s.closed && s.segs.size() > 1) {
@@ -378,8 +405,7 @@ void Walk::outline(const DxfShape& s, const Placement& at, const DxfPen& pen, QR
             path_.starts.push_back(0);
             addPoint(path_, at.t, s.segs.back().x, s.segs.back().y);
             addPoint(path_, at.t, s.segs.front().x, s.segs.front().y);
-            const float w = s.segs.back().width;
-            wide.width = w >= 0 ? std::max(1.0, w * at.zoom / 100) : pen.width;
+            wide.width = pieceWidth(s.segs.back());
             sink_.drawPath(path_, wide, DxfFill::None, color);
         }
     }

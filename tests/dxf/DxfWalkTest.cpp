@@ -94,6 +94,45 @@ TEST(DxfWalk, LayerColourLineTypeAndWeightDecideThePen)
     EXPECT_TRUE(walk(d, o).paths[0].pen.dashes.empty());
 }
 
+// Polyline widths override the pen piece by piece; pieces that all come to
+// the same pen are one path, so their joints are drawn as a line's.
+TEST(DxfWalk, PolylineWidthsOverrideThePenPieceByPiece)
+{
+    const auto polyline = [](std::initializer_list<const char*> header, const char* width1, const char* width2) {
+        QList<const char*> pairs = {"  0", "POLYLINE", "  8", "HEAVY", " 66", "1"};
+        pairs += QList<const char*>(header);
+        // A width applies to the points that follow it.
+        for (const char* v : {"  0", "VERTEX", " 40", width1, " 10", "0", " 20", "0", "  0", "VERTEX", " 40", width2,
+                              " 10", "10", " 20", "0", "  0", "VERTEX", " 10", "10", " 20", "10", "  0", "SEQEND"})
+            pairs.append(v);
+        QByteArray out;
+        for (const char* v : pairs)
+            out += QByteArray(v) + "\n";
+        return out;
+    };
+    DxfWalkOptions o;
+    o.zoom = 200;
+    o.showWeight = true;
+    const QByteArray layers = layerTable({"  0", "LAYER", "  2", "HEAVY", " 70", "0", " 62", "7", "370", "50"});
+
+    // A constant width of 0: one path, one pixel wide although the layer's weight is shown.
+    Recorder r = walk(load(r12(layers, polyline({" 43", "0"}, "0", "0"))), o);
+    ASSERT_EQ(r.paths.size(), 1u);
+    EXPECT_EQ(r.paths[0].path.points.size(), 3u);
+    EXPECT_EQ(r.paths[0].pen.width, 1);
+
+    // Widths of 1 and 3 units at 200 %: a path of 2 and one of 6 pixels.
+    r = walk(load(r12(layers, polyline({}, "1", "3"))), o);
+    ASSERT_EQ(r.paths.size(), 2u);
+    EXPECT_EQ(r.paths[0].pen.width, 2);
+    EXPECT_EQ(r.paths[1].pen.width, 6);
+
+    // No widths: the layer's weight.
+    r = walk(load(r12(layers, polyline({}, "-1", "-1").replace(" 40\n-1\n", ""))), o);
+    ASSERT_EQ(r.paths.size(), 1u);
+    EXPECT_NEAR(r.paths[0].pen.width, dxfLineWeightPixels(50, 96), 1e-12);
+}
+
 TEST(DxfWalk, ColourTable)
 {
     const struct {
