@@ -209,9 +209,11 @@ bool DxfPainterSink::faintText(const DxfTextRun& run)
     }
     const double width = widths_.get(*texts_, run.text, font_);
     // Along the run in screen space (y downwards), and across it downwards.
+    // Most texts are upright: their turn is had without the library's calls.
     const double a = run.rotation * std::numbers::pi / 180;
-    const double ux = std::cos(a) * (run.mirror ? -1 : 1), uy = -std::sin(a) * (run.mirror ? -1 : 1);
-    const double dx = std::sin(a), dy = std::cos(a);
+    const double cosA = a == 0 ? 1.0 : std::cos(a), sinA = a == 0 ? 0.0 : std::sin(a);
+    const double ux = cosA * (run.mirror ? -1 : 1), uy = -sinA * (run.mirror ? -1 : 1);
+    const double dx = sinA, dy = cosA;
     QPointF from = map({run.x, run.y});
     const double down = (run.top ? 0.5 : run.centred ? 0 : -0.5) * pixels;
     from += QPointF(dx * down, dy * down);
