@@ -75,8 +75,8 @@ private:
         std::uint32_t color; // premultiplied
         bool caps;
     };
-    static constexpr int kBandRows = 32;
-    static constexpr std::size_t kBandRoom = std::size_t(1) << 16; // lines
+    static constexpr int kBandRows = 64;
+    static constexpr std::size_t kBandRoom = std::size_t(1) << 17; // lines
     // A whole screen's lines are drawn in one go: a pixel is then brought
     // into the cache once, not once for every line that touches it.
     static constexpr std::size_t kMaxKept = std::size_t(1) << 22;
