@@ -148,6 +148,11 @@ public:
 
     DxfScene() = default;
     explicit DxfScene(const DxfDrawing& drawing, Keep keep = Keep::All) : keep_(keep) { rebuild(drawing); }
+    // Shapes point into the scene's own store: a scene moves, it is not copied.
+    DxfScene(const DxfScene&) = delete;
+    DxfScene& operator=(const DxfScene&) = delete;
+    DxfScene(DxfScene&&) = default;
+    DxfScene& operator=(DxfScene&&) = default;
     void rebuild(const DxfDrawing& drawing);
     // Rebuilds the shapes of these entities after edits of their values
     // only (the index unchanged). False, with nothing done, when one of them
