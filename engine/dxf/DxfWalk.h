@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/LargeMemory.h"
 #include "dxf/DxfScene.h"
 
 #include <QRgb>
@@ -118,7 +119,7 @@ struct DxfWalkList {
     };
     static constexpr int kPushClip = -1;
     static constexpr int kPopClip = -2;
-    std::vector<Item> items;
+    LargeVector<Item> items; // about one for every entity of the tab
     std::vector<DxfTransform> transforms; // entity space into the tab's space
     std::vector<double> scales;           // how each transform scales lengths
     std::vector<DxfPolyPath> clips;       // viewport frames in the tab's space
