@@ -1,5 +1,7 @@
 #include "backplot/PixelLines.h"
 
+#include "common/SegmentClip.h"
+
 #include <cstdlib>
 
 PixelLines::PixelLines(QImage& image)
@@ -21,28 +23,9 @@ bool PixelLines::clip(int& x0, int& y0, int& x1, int& y1) const
     // Liang–Barsky, so a line far off screen costs nothing and one crossing
     // the screen only its visible pixels.
     const double fx0 = x0, fy0 = y0, ddx = double(x1) - x0, ddy = double(y1) - y0;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-ddx, ddx, -ddy, ddy};
-    const double q[4] = {fx0, double(width_ - 1) - fx0, fy0, double(height_ - 1) - fy0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-            if (t > t1)
-                return false;
-            if (t > t0)
-                t0 = t;
-        } else {
-            if (t < t0)
-                return false;
-            if (t < t1)
-                t1 = t;
-        }
-    }
+    double t0, t1;
+    if (!clipSegment(fx0, fy0, ddx, ddy, 0, 0, width_ - 1, height_ - 1, t0, t1))
+        return false;
     if (t0 > 0) {
         x0 = int(fx0 + t0 * ddx + 0.5);
         y0 = int(fy0 + t0 * ddy + 0.5);

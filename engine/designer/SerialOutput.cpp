@@ -86,6 +86,13 @@ bool writeDxf(const std::vector<DesignerObject>& objects, outline::FontEngineInt
 
 } // namespace
 
+DataMessage serialWrittenMessage(qint64 written)
+{
+    if (written == 1)
+        return {QString::fromUtf16(SerialText::kWrittenOne), {}};
+    return {QString::fromUtf16(SerialText::kWritten), {QString::number(written)}};
+}
+
 SerialResult writeSerialFiles(const SerialJob& job, const SerialPlan& plan, outline::FontEngineInterface& trueTypeFonts,
                               SingleLineFontSource& singleLineFonts, writers::RunProgress* progress)
 {

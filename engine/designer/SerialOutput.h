@@ -42,6 +42,7 @@ inline constexpr char16_t kSameName[] = u"Die Zeilen %1 und %2 der Datendatei er
 inline constexpr char16_t kNoFolder[] = u"Der Zielordner existiert nicht: %1";
 inline constexpr char16_t kCannotWrite[] = u"Konnte Datei nicht anlegen: %1";
 inline constexpr char16_t kWritten[] = u"%1 Dateien wurden geschrieben.";
+inline constexpr char16_t kWrittenOne[] = u"1 Datei wurde geschrieben.";
 inline constexpr char16_t kCancelled[] = u"Abgebrochen: %1 von %2 Dateien wurden geschrieben.";
 } // namespace SerialText
 
@@ -57,6 +58,10 @@ struct SerialResult {
     qint64 written = 0;
     DataMessage error;
 };
+
+// What a run that ended well tells the user: the number of files written,
+// one file said as one.
+DataMessage serialWrittenMessage(qint64 written);
 
 // Writes one file per row (each replaced only when complete), counting rows
 // in progress->characters and stopping before the next row once cancel is

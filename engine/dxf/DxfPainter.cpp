@@ -321,11 +321,9 @@ void DxfPainterSink::thinPath(const DxfPolyPath& path, const DxfPen& pen)
     if (pen.width > 0 && pen.width < 1)
         c = qRgba(qRed(c), qGreen(c), qBlue(c), int(qAlpha(c) * pen.width + 0.5));
     thin_->setPen(c, true);
-    // Most of a large drawing's points pass through here: the view's map
-    // with its divisions taken out.
-    const double kx = view_.zoom / 100, ox = view_.h / 100.0;
-    const double ky = view_.zoom / 100, oy = (view_.height - 1) - view_.v / 100.0;
-    const auto mapped = [&](std::size_t k) { return QPointF(kx * path.points[k].x - ox, oy - ky * path.points[k].y); };
+    // Most of a large drawing's points pass through here.
+    const DxfView::ScreenMap screen = view_.screenMap();
+    const auto mapped = [&](std::size_t k) { return QPointF(screen.x(path.points[k].x), screen.y(path.points[k].y)); };
     const std::size_t count = path.points.size();
     for (std::size_t s = 0; s < path.starts.size(); ++s) {
         const std::size_t from = std::size_t(path.starts[s]);

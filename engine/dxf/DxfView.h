@@ -20,6 +20,14 @@ struct DxfView {
 
     double toScreenX(double x) const { return zoom * x / 100 - h / 100.0; }
     double toScreenY(double y) const { return (height - 1) - zoom * y / 100 - v / 100.0; }
+    // The same map with its divisions taken out, for the many points of a
+    // repaint; it may differ from the above in the last bit.
+    struct ScreenMap {
+        double scale, left, top;
+        double x(double drawingX) const { return scale * drawingX - left; }
+        double y(double drawingY) const { return top - scale * drawingY; }
+    };
+    ScreenMap screenMap() const { return {zoom / 100, h / 100.0, (height - 1) - v / 100.0}; }
     double toDrawingX(double sx) const { return (h / 100.0 + sx) * 100 / zoom; }
     double toDrawingY(double sy) const { return (height - 1 - (v / 100.0 + sy)) * 100 / zoom; }
 

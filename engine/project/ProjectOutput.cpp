@@ -216,8 +216,7 @@ int runProjectOut(const QStringList& args, outline::FontEngineInterface& trueTyp
         err << "lettrax: " << translated(texts, result.error) << Qt::endl;
         return 1;
     }
-    out << translated(texts, {QString::fromUtf16(designer::SerialText::kWritten), {QString::number(result.written)}})
-        << Qt::endl;
+    out << translated(texts, designer::serialWrittenMessage(result.written)) << Qt::endl;
     return 0;
 }
 

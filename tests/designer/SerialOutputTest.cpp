@@ -166,3 +166,23 @@ TEST_F(SerialOutput, StopsAtAFileThatCannotBeWrittenOrWhenCancelled)
     EXPECT_TRUE(result.error.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
+
+// The outcome names the files written; one file is said as one.
+TEST(SerialOutputMessage, OneFileIsSaidAsOne)
+{
+    const struct {
+        qint64 written;
+        const char16_t* text;
+        QStringList args;
+    } cases[] = {
+        {0, designer::SerialText::kWritten, {"0"}},
+        {1, designer::SerialText::kWrittenOne, {}},
+        {2, designer::SerialText::kWritten, {"2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const designer::DataMessage message = designer::serialWrittenMessage(c.written);
+        EXPECT_EQ(message.text, QString::fromUtf16(c.text));
+        EXPECT_EQ(message.args, c.args);
+    }
+}

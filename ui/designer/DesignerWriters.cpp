@@ -133,8 +133,7 @@ void DesignerWriters::runSerial(designer::SerialJob job, designer::SerialPlan pl
                              {QString::number(result->written), QString::number(rows)}},
                             false);
             else
-                showMessage({QString::fromUtf16(designer::SerialText::kWritten), {QString::number(result->written)}},
-                            false);
+                showMessage(designer::serialWrittenMessage(result->written), false);
             end();
         });
 }
